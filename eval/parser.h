@@ -1,0 +1,47 @@
+// Expression evaluation: the recursive prefix and infix evaluators, and the
+// iterative parser, which builds a parse tree without recursion, shows it on
+// request and executes it bottom-up, freeing each node once it has run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "eval/rt_stack.h"
+#include "storage/records.h"
+
+constexpr std::uint8_t op_relation = 56;  // a leaf: g1 names a relation
+
+struct parse_node {
+  bstr<255> expression;           // the node's expression text
+  parse_node* left = nullptr;     // first operand's node
+  parse_node* right = nullptr;    // second operand's node
+  parse_node* parent = nullptr;   // nil for the root
+  bool left_done = false;         // build walk: left child entered or none to enter
+  bool right_done = false;        // build walk: right child entered or none to enter
+  relation* lresult = nullptr;    // execution: the left child's result
+  relation* rresult = nullptr;    // execution: the right child's result
+  relation* result = nullptr;     // execution: this node's result
+  std::uint8_t side = 0;          // 0 root, 1 left child, 2 right child
+  bstr<255> g1;                   // first bracketed group
+  bstr<255> g2;                   // second bracketed group
+  bstr<255> rest;                 // what was left after the groups
+  bstr<255> word;                 // the operation word
+  bstr<255> g3;                   // third group (the join condition)
+  bstr<255> result_name;          // set only on the root
+  std::uint8_t operation = 0;     // command-table code, 56 relation, 0 none
+};
+
+relation* evaluate_prefix(database* db, std::string& expression, std::string_view result_name,
+                          rtion_stack*& stack, int depth);
+relation* evaluate_infix(database* db, std::string_view expression, std::string_view result_name,
+                         rtion_stack*& stack, int depth);
+relation* evaluate_iterative(database* db, std::string_view expression,
+                             std::string_view result_name);
+
+parse_node* new_parse_node(parse_node* parent, std::uint8_t side);
+void parse_node_dispose(parse_node*& node);
+// Builds the tree of an expression (no recursion); the caller owns the root.
+parse_node* parse_tree_build(std::string_view expression, std::string_view result_name);
+relation* parse_tree_execute(database* db, parse_node*& root);
+void parse_tree_display(const parse_node* node, int depth);

@@ -1,0 +1,43 @@
+// The two run-time stacks of expression evaluation: parse nodes whose
+// subtrees are being executed, and the operand relations the prefix evaluator
+// handed to operators. A stack owns its header and cells, never its items.
+#pragma once
+
+#include "storage/records.h"
+
+struct parse_node;
+
+struct pt_cell {
+  parse_node* item = nullptr;  // the node pushed (may be nil)
+  pt_cell* next = nullptr;     // cell below
+};
+struct pt_stack {
+  pt_cell* top = nullptr;  // newest cell, nil when empty
+  int count = 0;           // number of cells
+};
+
+struct rtion_cell {
+  relation* item = nullptr;  // the relation pushed (may be nil)
+  rtion_cell* next = nullptr;
+};
+struct rtion_stack {
+  rtion_cell* top = nullptr;
+  int count = 0;
+};
+
+pt_stack* pt_create_stack();
+void pt_push_stack(pt_stack* stack, parse_node* item);
+parse_node* pt_pop_stack(pt_stack*& stack);
+bool pt_stack_empty(const pt_stack* stack);
+void pt_stack_dispose(pt_stack*& stack);
+void pt_stack_clear(pt_stack*& stack);
+
+rtion_stack* rtion_create_stack();
+void rtion_push_stack(rtion_stack* stack, relation* item);
+relation* rtion_pop_stack(rtion_stack*& stack);
+bool rtion_stack_empty(const rtion_stack* stack);
+void rtion_stack_dispose(rtion_stack*& stack);
+void rtion_stack_clear(rtion_stack*& stack);
+// Empties and disposes the stack, removing each temporary relation on it
+// that is still in db (once). The stack is nil afterwards.
+void rtion_stack_remove_temporaries(database* db, rtion_stack*& stack);

@@ -1,0 +1,13 @@
+// Input sources: the keyboard or one script of the working database's SOURCE
+// directory at a time. Comment lines ("#"), display lines (">") and echo.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Makes the named script (".SRC" is added) the input; empty selects the keyboard.
+void open_script(std::string_view name);
+// The next non-empty line, trimmed, upper-cased unless case sensitivity is on.
+void read_line(std::string& line);
+// True when standard input has ended (the loop then ends as after EXIT).
+bool input_ended();

@@ -1,0 +1,46 @@
+// The console: one output stream, colours and a text window only when
+// standard output is a terminal, one-key and one-line reads from standard
+// input, and the interrupt key.
+//
+// All console text goes to standard output through console_write, which
+// flushes, so direct writes and channelled output stay in order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Detects whether standard output is a terminal, ignores the interrupt key
+// and arranges that window and colours are reset however the program ends.
+void console_init();
+bool console_is_tty();
+
+// Writes the text to standard output and flushes.
+void console_write(std::string_view text);
+
+// Colour values 2, 7, 9, 12 and 14; nothing happens when not on a terminal.
+void console_colour(int colour);
+void console_clear_screen();
+void console_clear_eol();
+// Scroll region of 1-based rows top..bottom (columns are the full width).
+void console_set_window(int left, int top, int right, int bottom);
+int console_width();   // the terminal's, else 80
+int console_height();  // the terminal's, else 25
+// Asks the terminal for 80 columns and the given number of lines.
+void console_set_mode(int lines);
+// Resets window and colours (safe to call more than once).
+void console_reset();
+
+// Reads one key without echo. Returns the character, or -1 at the end of
+// standard input (callers count that as a key).
+int console_read_key();
+// Waits until Enter (CR or LF) or the end of input.
+void console_wait_enter();
+// Reads one line of standard input without its line end, cut at 255
+// characters (the rest of the line is dropped). False at the end of input.
+bool console_read_line(std::string& line);
+
+// From the first call on, the interrupt key ends the program.
+void console_break_checking_on();
+
+// The check mark of the console's character set, as UTF-8.
+std::string_view console_check_mark();

@@ -1,0 +1,93 @@
+// The file system as KOVA sees it: "/"-joined paths looked up without regard
+// to case, text files whose lines end in CR LF, byte-addressed binary files,
+// directories and sorted pattern listings.
+//
+// Every operation that KOVA checks itself returns an I/O result code: 0 for
+// success, otherwise the operating system's error number. Failures that KOVA
+// does not check end the program through io_fatal().
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Joins two path parts with one "/" between them.
+std::string path_join(std::string_view a, std::string_view b);
+
+// Finds the entry a path names, ignoring case: a path that exists as given is
+// returned as given; otherwise each component is matched against its
+// directory's entries, exactly first, then ignoring case. Components that
+// match nothing are kept as given, so the result also names where a new file
+// of that path is to be created.
+std::string resolve_path(std::string_view path);
+
+// True when the path names an existing entry of any kind.
+bool path_exists(std::string_view path);
+// True when the path names an existing directory.
+bool dir_exists(std::string_view path);
+// Size of the file in bytes, or -1 when it does not exist.
+std::int64_t file_size(std::string_view path);
+
+int make_dir(std::string_view path);
+int erase_file(std::string_view path);
+int rename_file(std::string_view from, std::string_view to);
+
+// Names (not paths) of the entries of dir whose names match the pattern, with
+// "*" and "?" wildcards, ignoring case; sorted by name. A missing directory
+// gives an empty list.
+std::vector<std::string> list_matching(std::string_view dir, std::string_view pattern);
+
+// Ends the program at once: "Runtime error <code>: <operation> <path>" on the
+// console and exit code 1. No clean-up runs.
+[[noreturn]] void io_fatal(int code, std::string_view operation, std::string_view path);
+
+// A text file opened for reading, writing or appending. Lines are written with
+// CR LF; reading accepts CR LF and LF.
+struct text_file {
+  std::FILE* handle = nullptr;  // open stream, or nil while closed
+  std::string path;             // resolved path of the open file
+  bool writing = false;         // opened for writing or appending
+};
+
+int text_open_read(text_file& file, std::string_view path);
+int text_create(text_file& file, std::string_view path);  // creates or truncates
+int text_append(text_file& file, std::string_view path);  // creates when missing
+bool text_is_open(const text_file& file);
+// Reads the next line without its line end. False at the end of the file.
+bool text_read_line(text_file& file, std::string& line);
+// True when no character is left to read (or the file is not open).
+bool text_eof(text_file& file);
+// Writes text; a failed write ends the program through io_fatal().
+void text_write(text_file& file, std::string_view text);
+void text_writeln(text_file& file, std::string_view text);  // text and CR LF
+void text_flush(text_file& file);
+void text_close(text_file& file);  // no effect on a closed file
+
+// A file opened for byte access.
+struct byte_file {
+  std::FILE* handle = nullptr;  // open stream, or nil while closed
+  std::string path;             // resolved path of the open file
+};
+
+int byte_open_read(byte_file& file, std::string_view path);
+int byte_create(byte_file& file, std::string_view path);  // creates or truncates
+bool byte_is_open(const byte_file& file);
+std::int64_t byte_size(byte_file& file);
+// Moves to an absolute position; a failure ends the program.
+void byte_seek(byte_file& file, std::int64_t position);
+// Reads up to count bytes, returns how many were read (0 at the end).
+std::size_t byte_read(byte_file& file, void* buffer, std::size_t count);
+// Writes count bytes; a failed write ends the program.
+void byte_write(byte_file& file, const void* buffer, std::size_t count);
+void byte_close(byte_file& file);  // no effect on a closed file
+
+// Little-endian 16-bit fields of the fixed-size record formats.
+inline void put_u16le(unsigned char* at, std::uint16_t v) {
+  at[0] = static_cast<unsigned char>(v & 0xff);
+  at[1] = static_cast<unsigned char>(v >> 8);
+}
+inline std::uint16_t get_u16le(const unsigned char* at) {
+  return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}

@@ -1,0 +1,25 @@
+// Databases as directories under the data directory: opening a database into
+// a record, creating a new one (CREATE DATABASE) and showing its description.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "storage/records.h"
+
+// The name of the working database at start.
+constexpr const char* user_db_name = "USER";
+
+// A new record named name (cut to 25), no relations, directory empty.
+// Allocation checked as "dbase.create_db".
+database* create_db(std::string_view name);
+// Frees the record (its relations must have been disposed) and sets db nil.
+void dispose_db(database*& db);
+// Makes the record of a database; nothing on disk is checked.
+database* open_db(std::string_view name);
+// CREATE DATABASE: directories, catalogue tuple in master_db, INFO.MSG.
+void create_database(database* master_db, std::string_view name, std::string_view description);
+std::string db_dir(const database* db);
+std::string db_name(const database* db);  // upper case: "MASTER" for the master record
+// Prints INFO.MSG between two dash lines.
+void db_describe(const database* db);

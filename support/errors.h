@@ -1,0 +1,32 @@
+// Error reporting by number. Message texts live in ERRORS.TXT, read anew for
+// every error: comment lines start with "#", every other line is the next
+// message, and its first four characters (the number field) are not shown.
+// Also the allocation check, the heap-exhaustion hook and the per-line error
+// state that lets one error suppress its follow-up messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Lowest free heap seen by check_alloc.
+extern long lowest_memory;
+
+// Binds the error file of the data directory; ends the program with
+// "Fatal Error #1" and the DIR hint when it does not exist.
+void errors_start();
+// Reports a non-fatal error and returns (unless the error file is unreadable).
+void errorproc(unsigned number, std::string_view extra);
+// Reports the error, closes the files and ends the program with exit code 1.
+[[noreturn]] void fatal_error(std::string_view extra, unsigned number);
+void dir_hint();
+// Records the lowest free heap; a nil pointer is fatal error 4 naming the
+// allocating procedure.
+void check_alloc(const void* pointer, std::string_view procedure);
+// The heap's hook: error 4 with the sizes; the allocation then yields nil.
+void heap_error(long size);
+void set_error_state(int value);
+int error_state(bool reset);
+
+// The message of a number as found in a text of error-file lines, for tests:
+// 0 found (message set), 1 not found, 2 below range.
+int error_message_lookup(const std::string& path, unsigned number, std::string& message);

@@ -1,0 +1,37 @@
+// The output channels: the console, the copy file that duplicates screen
+// output, and the time-stamped report file kept across runs. All user-visible
+// text goes through these routines; while output_on is false the console and
+// the copy file receive nothing, but the report still does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+void out_write(std::string_view text);    // no line end, appears at once
+void out_writeln(std::string_view text);  // text and a line end
+void out_newline();
+// Sets a console colour when colour is on (7 is the normal text).
+void out_colour(int colour);
+// Straight to standard output, outside the channels: not copied, not
+// silenced by output_on.
+void out_direct(std::string_view text);
+void out_directln(std::string_view text);
+
+void copy_write(std::string_view text);
+void copy_writeln(std::string_view text);
+
+void report_write(std::string_view text);  // one time-stamped report line
+std::string time_stamp();
+void trace(std::string_view text);  // only when the trace setting is on
+
+void output_enable();   // output_on := true
+void output_restore();  // output_on := the ioon setting
+
+void screen_open();
+void screen_close();
+bool screen_is_open();
+void report_open();
+void report_end();
+void report_flush();
+// True while the report file is not open for writing.
+bool report_suppressed();

@@ -1,0 +1,42 @@
+// The process-wide settings and state, their defaults, the command-line
+// options and the start-up of the support services.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct settings_area {
+  bool debug = false;          // debug lines, mostly into the report file
+  bool infix = true;           // expressions are infix, else prefix
+  bool timing = false;         // operation timing lines and tuple counts
+  bool ustime = false;         // dates month first
+  bool copy = true;            // screen output duplicated into the copy file
+  bool nag = true;             // block banner, pauses and key waits
+  bool colour = true;          // coloured console text
+  bool trace = false;          // program trace lines
+  bool ioon = false;           // show the progress output of internal work
+  bool cache = false;          // use the tuple cache
+  bool iterative = true;       // use the iterative parser
+  bool parse = false;          // display the parse tree
+  bool case_sensitive = false; // keep the case of input lines
+  std::string data_dir;        // root of all data files (at most 255 characters)
+  std::string temp_dir;        // directory of the copy file
+  bool output_on = true;       // screen output enabled
+  bool keyboard_input = true;  // input comes from the keyboard
+  bool shutting_down = false;  // set before the master database is disposed at the end
+  std::int16_t tuples_read = 0;     // tuples read since the last reset (wraps)
+  std::int16_t tuples_written = 0;  // tuples written since the last reset (wraps)
+};
+
+extern settings_area settings;
+
+// Gives every setting its start value and reads the temporary directory.
+void settings_defaults();
+// Reads the command-line parameters (INFO, ?, /? and option=value pairs).
+void parse_options(bool& debug);
+void show_usage();
+// Title banner, options, heap hook, random seed, error file check, report file.
+void support_start();
+
+// Raise a 16-bit counter, wrapping as the stored figures do.
+void count_tuple(std::int16_t& counter);

@@ -1,0 +1,100 @@
+// Bounded texts and the text utilities that take command lines, expressions,
+// conditions and file records apart. Their rules (which characters delimit a
+// word, what is left behind, which bracket group is taken) decide how the
+// command language parses, so they are exact to the character.
+//
+// Positions in comments count from 1, as the user sees them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A text of at most N characters: assigning a longer text cuts it at N.
+template <std::size_t N>
+class bstr {
+ public:
+  static constexpr std::size_t capacity = N;
+
+  bstr() = default;
+  bstr(std::string_view v) : s_(v.substr(0, N)) {}
+  bstr(const char* v) : bstr(std::string_view(v)) {}
+  bstr(const std::string& v) : bstr(std::string_view(v)) {}
+  template <std::size_t M>
+  bstr(const bstr<M>& v) : bstr(std::string_view(v.str())) {}
+
+  bstr& operator=(std::string_view v) {
+    s_.assign(v.substr(0, N));
+    return *this;
+  }
+  bstr& operator=(const char* v) { return *this = std::string_view(v); }
+  bstr& operator=(const std::string& v) { return *this = std::string_view(v); }
+
+  const std::string& str() const { return s_; }
+  const char* c_str() const { return s_.c_str(); }
+  operator const std::string&() const { return s_; }
+  operator std::string_view() const { return s_; }
+  std::size_t size() const { return s_.size(); }
+  bool empty() const { return s_.empty(); }
+  char operator[](std::size_t i) const { return s_[i]; }
+
+  friend bool operator==(const bstr& a, std::string_view b) { return a.s_ == b; }
+  friend std::string operator+(const bstr& a, std::string_view b) {
+    std::string r(a.s_);
+    r.append(b);
+    return r;
+  }
+  friend std::string operator+(std::string_view a, const bstr& b) {
+    std::string r(a);
+    r.append(b.s_);
+    return r;
+  }
+
+ private:
+  std::string s_;
+};
+
+using text255 = bstr<255>;
+
+// The longest text the system handles in one piece.
+constexpr std::size_t max_text = 255;
+
+// The word delimiters: blank ( ) , / : and backslash.
+bool is_word_delimiter(char c);
+
+void trim_leading(std::string& text);
+void trim_trailing(std::string& text);  // a text of blanks becomes empty
+std::string upper_case(std::string_view text);  // a..z to A..Z only
+
+// The first word of the text, the text unchanged. With the blank separator a
+// word is a run of non-delimiters after any leading delimiters; with any other
+// separator it is the text before the first separator (empty when there is
+// none).
+std::string first_word(std::string_view text, char separator);
+// The same word, removed from the text. Blank separator: exactly the word's
+// characters are deleted, the delimiters around it stay. Other separator: the
+// text up to and including the separator is deleted; without a separator the
+// text is emptied. Separator '\0' means blank.
+std::string cut_word(std::string& text, char separator);
+
+// Decimal text, with a leading "0" below 10.
+std::string two_digits(unsigned number);
+// "L" followed by length - 1 random capital letters.
+std::string random_name(int length);
+bool has_char(std::string_view text, char c);
+// Counts "(" and ")"; true when the counts are equal.
+bool brackets_match(std::string_view text, int& opens, int& closes);
+
+// Takes out the first bracketed group at the given level and returns its
+// inside; the text loses the group, brackets included. A text without "(" is
+// taken as one group. When the brackets do not allow a group to be found the
+// result is empty and the text is unchanged.
+std::string bracket_extract(std::string& text, int level);
+// Takes out the first "AND" (or, when there is none, the first "OR").
+std::string cut_logical(std::string& text);
+// One step of splitting a condition: the first top-level group, and the
+// connector after it (0 none, 1 AND, 2 OR).
+std::string split_condition(std::string& text, int& code);
+
+// True when the path names an existing entry.
+bool file_exists(std::string_view path);
