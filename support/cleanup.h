@@ -4,4 +4,7 @@
 
 #include "storage/records.h"
 
-void p_handler(database* master_db);
+// Cleans master_db. When current_db is another open record of the master
+// database's directory, the relations whose files the clean-up erases are
+// dropped from its list too, so no record is left naming erased files.
+void p_handler(database* master_db, database* current_db);
