@@ -45,7 +45,9 @@ parse_node* pt_pop_stack(pt_stack*& stack) {
   return item;
 }
 
-bool pt_stack_empty(const pt_stack* stack) { return stack == nullptr || stack->count == 0; }
+bool pt_stack_empty(const pt_stack* stack) {
+  return stack == nullptr || stack->count == 0;
+}
 
 void pt_stack_dispose(pt_stack*& stack) {
   if (stack == nullptr) {
@@ -95,7 +97,9 @@ relation* rtion_pop_stack(rtion_stack*& stack) {
   return item;
 }
 
-bool rtion_stack_empty(const rtion_stack* stack) { return stack == nullptr || stack->count == 0; }
+bool rtion_stack_empty(const rtion_stack* stack) {
+  return stack == nullptr || stack->count == 0;
+}
 
 void rtion_stack_dispose(rtion_stack*& stack) {
   if (stack == nullptr) {
