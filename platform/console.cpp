@@ -1,19 +1,168 @@
-// Stub: filled in shortly.
+// The console. Text goes to standard output through one stdio stream and is
+// flushed at once. Escape sequences (colours, clearing, the scroll region, the
+// size request) are sent only when standard output is a terminal; anything
+// else sees plain text. Whatever was changed on the terminal (colour, scroll
+// region, raw keyboard mode) is put back when the program ends.
 #include "platform/console.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
-void console_init() {}
-bool console_is_tty() { return false; }
-void console_write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); std::fflush(stdout); }
-void console_colour(int) {}
-void console_clear_screen() {}
-void console_clear_eol() {}
-void console_set_window(int, int, int, int) {}
-int console_width() { return 80; }
-int console_height() { return 25; }
-void console_set_mode(int) {}
-void console_reset() {}
-int console_read_key() { return -1; }
-void console_wait_enter() {}
-bool console_read_line(std::string&) { return false; }
-void console_break_checking_on() {}
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool stdout_tty = false;      // standard output is a terminal
+bool initialised = false;     // console_init has run
+bool colour_changed = false;  // a colour other than the normal one may be set
+bool window_set = false;      // a scroll region is in effect
+bool raw_mode = false;        // the keyboard is in raw mode for a key read
+struct termios saved_mode;    // keyboard mode to restore after a key read
+
+void emit(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Async-signal-safe reset and exit for the interrupt key.
+void on_interrupt(int) {
+  if (raw_mode) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  if (stdout_tty) {
+    const char reset[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\n";
+    ssize_t ignored = ::write(STDOUT_FILENO, reset, sizeof(reset) - 1);
+    (void)ignored;
+  }
+  ::_exit(1);
+}
+
+void reset_at_exit() { console_reset(); }
+
+}  // namespace
+
+void console_init() {
+  stdout_tty = ::isatty(STDOUT_FILENO) != 0;
+  std::signal(SIGINT, SIG_IGN);
+  if (!initialised) std::atexit(reset_at_exit);
+  initialised = true;
+}
+
+bool console_is_tty() { return stdout_tty; }
+
+void console_write(std::string_view text) {
+  // Byte 251 is the check mark of the DOS character set; it never occurs in
+  // valid UTF-8, so it can be replaced safely.
+  if (text.find('\xfb') == std::string_view::npos) {
+    emit(text);
+    return;
+  }
+  std::string out;
+  for (char c : text) {
+    if (c == '\xfb')
+      out.append(console_check_mark());
+    else
+      out.push_back(c);
+  }
+  emit(out);
+}
+
+void console_colour(int colour) {
+  if (!stdout_tty) return;
+  switch (colour) {
+    case 2: emit("\x1b[32m"); break;
+    case 9: emit("\x1b[94m"); break;
+    case 12: emit("\x1b[91m"); break;
+    case 14: emit("\x1b[93m"); break;
+    default: emit("\x1b[0m"); colour_changed = false; return;
+  }
+  colour_changed = true;
+}
+
+void console_clear_screen() {
+  if (stdout_tty) emit("\x1b[2J\x1b[H");
+}
+
+void console_clear_eol() {
+  if (stdout_tty) emit("\x1b[K");
+}
+
+void console_set_window(int /*left*/, int top, int /*right*/, int bottom) {
+  if (!stdout_tty) return;
+  if (top < 1) top = 1;
+  if (bottom < top) bottom = top;
+  emit("\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r\x1b[" +
+       std::to_string(top) + ";1H");
+  window_set = true;
+}
+
+int console_width() {
+  struct winsize ws;
+  if (stdout_tty && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  return 80;
+}
+
+int console_height() {
+  struct winsize ws;
+  if (stdout_tty && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  return 25;
+}
+
+void console_set_mode(int lines) {
+  if (stdout_tty) emit("\x1b[8;" + std::to_string(lines) + ";80t");
+}
+
+void console_reset() {
+  if (!stdout_tty) return;
+  if (colour_changed) emit("\x1b[0m");
+  // Resetting the scroll region moves the cursor, so save and restore it.
+  if (window_set) emit("\x1b" "7\x1b[r\x1b" "8");
+  colour_changed = false;
+  window_set = false;
+}
+
+int console_read_key() {
+  std::fflush(stdout);
+  if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &saved_mode) != 0) {
+    int c = std::getc(stdin);
+    return c == EOF ? -1 : static_cast<unsigned char>(c);
+  }
+  struct termios raw = saved_mode;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw_mode = true;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  int c = std::getc(stdin);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  raw_mode = false;
+  return c == EOF ? -1 : static_cast<unsigned char>(c);
+}
+
+void console_wait_enter() {
+  std::fflush(stdout);
+  for (;;) {
+    int c = std::getc(stdin);
+    if (c == EOF || c == '\n' || c == '\r') return;
+  }
+}
+
+bool console_read_line(std::string& line) {
+  std::fflush(stdout);
+  line.clear();
+  int c = std::getc(stdin);
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (line.size() < 256) line.push_back(static_cast<char>(c));
+    c = std::getc(stdin);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > 255) line.resize(255);
+  return true;
+}
+
+void console_break_checking_on() { std::signal(SIGINT, on_interrupt); }
+
 std::string_view console_check_mark() { return "\u221a"; }

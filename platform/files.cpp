@@ -1,31 +1,297 @@
-// Stub: filled in shortly.
+// The file system as KOVA sees it. Every path given to an operation here is
+// first looked up without regard to case (resolve_path), so the rest of the
+// system can name files the way a case-insensitive file system would allow.
+// Text files are written with CR LF line ends and read with CR LF or LF.
+// Nothing else in the program touches the operating system's file calls.
 #include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-std::string path_join(std::string_view a, std::string_view b) { return std::string(a) + "/" + std::string(b); }
-std::string resolve_path(std::string_view path) { return std::string(path); }
-bool path_exists(std::string_view) { return false; }
-bool dir_exists(std::string_view) { return false; }
-std::int64_t file_size(std::string_view) { return -1; }
-int make_dir(std::string_view) { return 0; }
-int erase_file(std::string_view) { return 0; }
-int rename_file(std::string_view, std::string_view) { return 0; }
-std::vector<std::string> list_matching(std::string_view, std::string_view) { return {}; }
-void io_fatal(int, std::string_view, std::string_view) { std::exit(1); }
-int text_open_read(text_file&, std::string_view) { return 2; }
-int text_create(text_file&, std::string_view) { return 2; }
-int text_append(text_file&, std::string_view) { return 2; }
-bool text_is_open(const text_file& f) { return f.handle != nullptr; }
-bool text_read_line(text_file&, std::string&) { return false; }
-bool text_eof(text_file&) { return true; }
-void text_write(text_file&, std::string_view) {}
-void text_writeln(text_file&, std::string_view) {}
-void text_flush(text_file&) {}
-void text_close(text_file&) {}
-int byte_open_read(byte_file&, std::string_view) { return 2; }
-int byte_create(byte_file&, std::string_view) { return 2; }
-bool byte_is_open(const byte_file& f) { return f.handle != nullptr; }
-std::int64_t byte_size(byte_file&) { return 0; }
-void byte_seek(byte_file&, std::int64_t) {}
-std::size_t byte_read(byte_file&, void*, std::size_t) { return 0; }
-void byte_write(byte_file&, const void*, std::size_t) {}
-void byte_close(byte_file&) {}
+#include <string>
+
+#include "platform/console.h"
+#include "platform/system.h"
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); i++)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+// Case-insensitive order of names, exact order between names that differ only
+// in case, so listings come out the same on every run.
+bool name_before(const std::string& a, const std::string& b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; i++) {
+    char x = lower(a[i]), y = lower(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool exists_as_given(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The names of a directory's entries without "." and "..", sorted.
+std::vector<std::string> dir_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end(), name_before);
+  return names;
+}
+
+// "*" matches any run of characters, "?" any one character; letters match
+// regardless of case.
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+      p++;
+      n++;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') p++;
+  return p == pattern.size();
+}
+
+// A pattern "NAME.*" also matches a name without any extension, as "*.*"
+// matches every file.
+bool pattern_matches(std::string_view pattern, std::string_view name) {
+  if (wildcard_match(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos)
+    return wildcard_match(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path, const char* mode) {
+  resolved = resolve_path(path);
+  handle = std::fopen(resolved.c_str(), mode);
+  if (handle == nullptr) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+}  // namespace
+
+std::string path_join(std::string_view a, std::string_view b) {
+  std::string r(a);
+  if (!r.empty() && r.back() != '/' && !b.empty() && b.front() != '/') r += '/';
+  if (!r.empty() && r.back() == '/' && !b.empty() && b.front() == '/') b.remove_prefix(1);
+  r.append(b);
+  return r;
+}
+
+std::string resolve_path(std::string_view path) {
+  std::string given(path);
+  if (given.empty() || exists_as_given(given)) return given;
+
+  std::string result = given[0] == '/' ? "/" : "";
+  bool parent_found = true;  // everything resolved so far exists
+  std::size_t pos = 0;
+  while (pos < given.size()) {
+    std::size_t slash = given.find('/', pos);
+    if (slash == std::string::npos) slash = given.size();
+    std::string part = given.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (part.empty()) continue;
+    std::string exact = result.empty() ? part : path_join(result, part);
+    if (parent_found && part != "." && part != ".." && !exists_as_given(exact)) {
+      std::string match;
+      for (const std::string& entry : dir_entries(result.empty() ? "." : result))
+        if (same_ignoring_case(entry, part)) {
+          match = entry;
+          break;
+        }
+      if (match.empty())
+        parent_found = false;
+      else
+        exact = result.empty() ? match : path_join(result, match);
+    }
+    result = exact;
+  }
+  if (given.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
+  return result;
+}
+
+bool path_exists(std::string_view path) { return exists_as_given(resolve_path(path)); }
+
+bool dir_exists(std::string_view path) {
+  struct stat st;
+  return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t file_size(std::string_view path) {
+  struct stat st;
+  if (::stat(resolve_path(path).c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+int make_dir(std::string_view path) {
+  return ::mkdir(resolve_path(path).c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int erase_file(std::string_view path) {
+  return ::unlink(resolve_path(path).c_str()) == 0 ? 0 : errno;
+}
+
+int rename_file(std::string_view from, std::string_view to) {
+  std::string source = resolve_path(from);
+  std::string target = resolve_path(to);
+  return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+std::vector<std::string> list_matching(std::string_view dir, std::string_view pattern) {
+  std::vector<std::string> found;
+  for (const std::string& entry : dir_entries(resolve_path(dir)))
+    if (pattern_matches(pattern, entry)) found.push_back(entry);
+  return found;
+}
+
+void io_fatal(int code, std::string_view operation, std::string_view path) {
+  console_reset();
+  std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(operation) +
+                     " " + std::string(path) + "\n";
+  console_write(line);
+  std::exit(1);
+}
+
+// Text files.
+
+int text_open_read(text_file& file, std::string_view path) {
+  text_close(file);
+  file.writing = false;
+  return open_stream(file.handle, file.path, path, "rb");
+}
+
+int text_create(text_file& file, std::string_view path) {
+  text_close(file);
+  file.writing = true;
+  return open_stream(file.handle, file.path, path, "wb");
+}
+
+int text_append(text_file& file, std::string_view path) {
+  text_close(file);
+  file.writing = true;
+  return open_stream(file.handle, file.path, path, "ab");
+}
+
+bool text_is_open(const text_file& file) { return file.handle != nullptr; }
+
+bool text_read_line(text_file& file, std::string& line) {
+  line.clear();
+  if (file.handle == nullptr) return false;
+  int c = std::getc(file.handle);
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    c = std::getc(file.handle);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool text_eof(text_file& file) {
+  if (file.handle == nullptr) return true;
+  int c = std::getc(file.handle);
+  if (c == EOF) return true;
+  std::ungetc(c, file.handle);
+  return false;
+}
+
+void text_write(text_file& file, std::string_view text) {
+  if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.handle) != text.size())
+    io_fatal(errno != 0 ? errno : EIO, "write", file.path);
+}
+
+void text_writeln(text_file& file, std::string_view text) {
+  text_write(file, text);
+  text_write(file, "\r\n");
+}
+
+void text_flush(text_file& file) {
+  if (file.handle != nullptr && std::fflush(file.handle) != 0)
+    io_fatal(errno != 0 ? errno : EIO, "write", file.path);
+}
+
+void text_close(text_file& file) {
+  if (file.handle == nullptr) return;
+  bool failed = std::fclose(file.handle) != 0;
+  int code = errno;
+  file.handle = nullptr;
+  if (failed && file.writing) io_fatal(code != 0 ? code : EIO, "close", file.path);
+}
+
+// Byte files.
+
+int byte_open_read(byte_file& file, std::string_view path) {
+  byte_close(file);
+  return open_stream(file.handle, file.path, path, "rb");
+}
+
+int byte_create(byte_file& file, std::string_view path) {
+  byte_close(file);
+  return open_stream(file.handle, file.path, path, "w+b");
+}
+
+bool byte_is_open(const byte_file& file) { return file.handle != nullptr; }
+
+std::int64_t byte_size(byte_file& file) {
+  if (file.handle == nullptr) return 0;
+  std::fflush(file.handle);
+  struct stat st;
+  if (::fstat(::fileno(file.handle), &st) != 0) io_fatal(errno, "size", file.path);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+void byte_seek(byte_file& file, std::int64_t position) {
+  if (file.handle == nullptr) io_fatal(EBADF, "seek", file.path);
+  if (::fseeko(file.handle, static_cast<off_t>(position), SEEK_SET) != 0)
+    io_fatal(errno != 0 ? errno : EIO, "seek", file.path);
+}
+
+std::size_t byte_read(byte_file& file, void* buffer, std::size_t count) {
+  if (file.handle == nullptr || count == 0) return 0;
+  return std::fread(buffer, 1, count, file.handle);
+}
+
+void byte_write(byte_file& file, const void* buffer, std::size_t count) {
+  if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
+  if (count != 0 && std::fwrite(buffer, 1, count, file.handle) != count)
+    io_fatal(errno != 0 ? errno : EIO, "write", file.path);
+}
+
+void byte_close(byte_file& file) {
+  if (file.handle == nullptr) return;
+  bool failed = std::fclose(file.handle) != 0;
+  int code = errno;
+  file.handle = nullptr;
+  if (failed) io_fatal(code != 0 ? code : EIO, "close", file.path);
+}
