@@ -1,10 +1,112 @@
-// Databases as directories under the data directory.
+// Databases as directories under the data directory: DATABASE/<name> holds
+// RELATION (the files of every relation), SOURCE (scripts), ERRORS and
+// REPORTS, and INFO.MSG, the description shown after USE. The master
+// database's record is named "master"; db_name answers "MASTER" for it.
 #include "storage/dbase.h"
 
-database* create_db(std::string_view) { return nullptr; }
-void dispose_db(database*& db) { db = nullptr; }
-database* open_db(std::string_view) { return nullptr; }
-void create_database(database*, std::string_view, std::string_view) {}
-std::string db_dir(const database*) { return {}; }
-std::string db_name(const database*) { return {}; }
-void db_describe(const database*) {}
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/settings.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr int describe_dashes = 79;
+
+std::string database_root() {
+  return path_join(settings.data_dir, "DATABASE");
+}
+
+std::string info_path(const database* db) {
+  return path_join(db_dir(db), "INFO.MSG");
+}
+
+}  // namespace
+
+database* create_db(std::string_view name) {
+  database* db = heap_new<database>();
+  check_alloc(db, "dbase.create_db");
+  db->name = name;
+  db->first_relation = nullptr;
+  db->last_relation = nullptr;
+  return db;
+}
+
+void dispose_db(database*& db) {
+  heap_delete(db);
+}
+
+database* open_db(std::string_view name) {
+  std::string n(name);
+  out_writeln("Opening " + n + " database...");
+  database* db;
+  if (n == "MASTER") {
+    out_writeln("This is the master database...");
+    db = create_db("master");
+    db->directory = path_join(database_root(), "MASTER");
+  } else {
+    out_writeln("This is a user [" + n + "] database...");
+    db = create_db(n);
+    db->directory = path_join(database_root(), n);
+  }
+  return db;
+}
+
+void create_database(database* master_db, std::string_view name, std::string_view description) {
+  std::string n(name);
+  out_writeln("Creating database " + n + "...");
+  // A name that is no single directory name would place the database
+  // outside the DATABASE directory.
+  bool failed = n.empty() || has_char(n, '/') || has_char(n, '\\') || n == "." || n == "..";
+  if (!failed) {
+    std::string base = path_join(database_root(), n);
+    const char* const parts[] = {"ERRORS", "REPORTS", "RELATION", "SOURCE"};
+    if (make_dir(base) != 0) failed = true;
+    for (const char* part : parts)
+      if (make_dir(path_join(base, part)) != 0) failed = true;
+  }
+  if (failed) {
+    errorproc(33, n);
+    return;
+  }
+  relation* kovadata = relation_find(master_db, "KOVADATA");
+  if (kovadata == nullptr) {
+    errorproc(33, n);
+    return;
+  }
+  tuple_add_text(kovadata, n + " " + n, ' ');
+  std::string text(description);
+  trim_leading(text);
+  text_file info;
+  if (text_create(info, path_join(path_join(database_root(), n), "INFO.MSG")) == 0) {
+    text_writeln(info, text);
+    text_close(info);
+  }
+}
+
+std::string db_dir(const database* db) {
+  return db == nullptr ? std::string() : db->directory.str();
+}
+
+std::string db_name(const database* db) {
+  return db == nullptr ? std::string() : upper_case(db->name);
+}
+
+void db_describe(const database* db) {
+  std::string dashes(describe_dashes, '-');
+  out_newline();
+  out_write(dashes);
+  text_file info;
+  if (text_open_read(info, info_path(db)) != 0) {
+    errorproc(1, "Database description: " + info_path(db));
+  } else {
+    std::string line;
+    while (text_read_line(info, line)) out_writeln(line);
+    text_close(info);
+  }
+  out_write(dashes);
+}

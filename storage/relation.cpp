@@ -1,24 +1,509 @@
-// The relation catalogue of a database and the files of each relation.
+// The relation catalogue of a database: a doubly linked list of relation
+// records kept in ascending name order, and the files of each relation in
+// the database's RELATION directory. A relation named N owns every file N.*
+// there; N.TMP exists exactly while the relation is temporary.
+//
+// Relation names become file names, so a name is refused before any file is
+// touched when it could leave the relation directory or stand for several
+// files: it must not be empty nor hold "*", "?", "/", "\" or ".".
 #include "storage/relation.h"
 
-relation* relation_Create(database*, std::string_view, bool) { return nullptr; }
-relation* relation_Read(std::string_view, std::string_view) { return nullptr; }
-void relation_insert(database*, relation*) {}
-relation* relation_find(const database*, std::string_view) { return nullptr; }
-relation* relation_first(const database*) { return nullptr; }
-relation* relation_next(const relation*) { return nullptr; }
-std::string relation_name(const relation*) { return {}; }
-bool relation_is_temporary(const relation*) { return false; }
-void relation_assign_files(relation*) {}
-void relation_close_files(relation*) {}
-void tmp_indicator_create(const database*, std::string_view) {}
-void relation_erase_files(const database*, const relation*) {}
-void relation_dispose(database*, relation*& rel) { rel = nullptr; }
-void relation_remove(database*, relation*& rel) { rel = nullptr; }
-void relations_dispose(database*) {}
-void relations_retrieve(database*) {}
-void relations_list(const database*) {}
-void relation_toggle_temporary(database*, std::string_view) {}
-relation* relation_rename(database*, std::string_view, std::string_view) { return nullptr; }
-void relation_clean(database*&) {}
-bool relation_is_member(const database*, const relation*) { return false; }
+#include <cctype>
+
+#include "access/hashing.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "storage/caching.h"
+#include "storage/dbase.h"
+#include "storage/field.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/settings.h"
+#include "support/text.h"
+
+namespace {
+
+// The relations the master database keeps across a clean-up.
+const char* const system_tables[] = {"KOVADATA"};
+
+bool is_system_table(std::string_view name) {
+  for (const char* t : system_tables)
+    if (name == t) return true;
+  return false;
+}
+
+// True when the name can serve as the base name of a relation's files.
+bool name_is_safe(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c == '*' || c == '?' || c == '/' || c == '\\' || c == '.') return false;
+  return true;
+}
+
+std::string relation_dir(const database* db) {
+  return path_join(db_dir(db), "RELATION");
+}
+
+bool is_master(const database* db) {
+  return db_name(db) == "MASTER";
+}
+
+// The base name of a file name: the text before its first ".".
+std::string base_name(std::string_view file_name) {
+  return std::string(file_name.substr(0, file_name.find('.')));
+}
+
+// The extension of a file name from its first "." on (".REL"), or "".
+std::string extension(std::string_view file_name) {
+  std::size_t dot = file_name.find('.');
+  return dot == std::string_view::npos ? std::string() : std::string(file_name.substr(dot));
+}
+
+// Lines in the tuple file; 0 when it cannot be read.
+long tuple_line_count(const relation* rel) {
+  text_file file;
+  if (text_open_read(file, rel->directory.str() + rel->rel_file.str()) != 0) return 0;
+  long lines = 0;
+  std::string line;
+  while (text_read_line(file, line)) ++lines;
+  text_close(file);
+  return lines;
+}
+
+// Builds the hash table from the tuples and stores it at once.
+void hash_rebuild(relation* rel, const std::string& hsh_path) {
+  out_write("No hash table exists for relation " + rel->name + " - Creating...");
+  rel->hash_table = hash_relation(rel);
+  hashing_store(rel->hash_table, hsh_path);
+  out_writeln(" Done.");
+}
+
+// Loads the stored hash table, or rebuilds it when the file is missing or
+// does not hold one key for each tuple line (left stale by a run that ended
+// without closing its databases, or damaged).
+void hash_attach(relation* rel) {
+  std::string hsh_path = path_join(rel->directory, rel->name + ".HSH");
+  std::int64_t size = file_size(hsh_path);
+  if (size < 0) {
+    hash_rebuild(rel, hsh_path);
+    return;
+  }
+  long lines = tuple_line_count(rel);
+  if (size % hash_record_size != 0 || size / hash_record_size != lines) {
+    hash_rebuild(rel, hsh_path);
+    return;
+  }
+  if (settings.trace) out_write("Loading hash table for relation " + rel->name + "...");
+  hashing_load(rel->hash_table, hsh_path);
+  if (settings.trace) out_writeln(" Done.");
+  if (hashing_count(rel->hash_table) != lines) {
+    hashing_dispose(rel->hash_table);
+    hash_rebuild(rel, hsh_path);
+  }
+}
+
+// Takes rel out of db's list; its own links are cleared.
+void relation_unlink(database* db, relation* rel) {
+  if (db->first_relation == rel)
+    db->first_relation = rel->next;
+  else if (rel->prev != nullptr)
+    rel->prev->next = rel->next;
+  if (rel->next != nullptr) rel->next->prev = rel->prev;
+  if (db->last_relation == rel) db->last_relation = rel->prev;
+  rel->next = nullptr;
+  rel->prev = nullptr;
+}
+
+// Frees the record with its cache and hash table; no file is touched.
+void relation_free(relation*& rel) {
+  text_close(rel->field_text);
+  text_close(rel->data_text);
+  cache_dispose(rel->line_cache);
+  if (rel->hash_table != nullptr) hashing_dispose(rel->hash_table);
+  heap_delete(rel);
+}
+
+// Marks the relation temporary, creating its indicator file when missing.
+void relation_make_temporary(const database* db, relation* rel) {
+  if (!path_exists(path_join(relation_dir(db), rel->name + ".TMP")))
+    tmp_indicator_create(db, rel->name);
+  rel->temporary = true;
+}
+
+// Renames every file old.* of the relation directory to new_name.*; a
+// failure ends the program.
+void rename_files(const std::string& dir, const std::string& old_name,
+                  const std::string& new_name) {
+  for (const std::string& file : list_matching(dir, old_name + ".*")) {
+    std::string from = path_join(dir, file);
+    int rc = rename_file(from, path_join(dir, new_name + extension(file)));
+    if (rc != 0) io_fatal(rc, "rename", from);
+  }
+}
+
+relation* rename_attribute(database* db, std::string_view old_name, std::string_view new_name) {
+  std::size_t dot = old_name.find('.');
+  std::string attribute = upper_case(old_name.substr(dot + 1));
+  std::string replacement = upper_case(new_name);
+  relation* rel = relation_find(db, old_name.substr(0, dot));
+  if (rel == nullptr) {
+    errorproc(14, old_name);
+    return nullptr;
+  }
+  std::string dir = relation_dir(db);
+  std::string fld_path = dir + rel->fld_file;
+  std::string ftm_path = path_join(dir, rel->name + ".FTM");
+  text_close(rel->field_text);
+  text_file in;
+  if (text_open_read(in, fld_path) != 0) {
+    errorproc(2, fld_path);
+    return nullptr;
+  }
+  text_file out;
+  if (text_create(out, ftm_path) != 0) {
+    text_close(in);
+    errorproc(2, ftm_path);
+    return nullptr;
+  }
+  bool replaced = false;
+  std::string line;
+  while (text_read_line(in, line)) {
+    if (upper_case(line) == attribute) {
+      text_writeln(out, replacement);
+      replaced = true;
+    } else {
+      text_writeln(out, line);
+    }
+    if (text_read_line(in, line)) text_writeln(out, line);
+  }
+  text_close(in);
+  text_close(out);
+  int rc;
+  if (!replaced) {
+    errorproc(5, attribute);
+    if ((rc = erase_file(ftm_path)) != 0) io_fatal(rc, "erase", ftm_path);
+    return nullptr;
+  }
+  if ((rc = erase_file(fld_path)) != 0) io_fatal(rc, "erase", fld_path);
+  if ((rc = rename_file(ftm_path, dir + rel->fld_file)) != 0) io_fatal(rc, "rename", ftm_path);
+  relation_assign_files(rel);
+  return rel;
+}
+
+relation* rename_relation(database* db, std::string_view old_name, std::string_view new_name) {
+  relation* rel = relation_find(db, old_name);
+  if (rel == nullptr) {
+    errorproc(14, old_name);
+    return nullptr;
+  }
+  std::string name = bstr<8>(upper_case(new_name)).str();
+  if (!name_is_safe(name)) {
+    errorproc(26, "Relation " + name);
+    return nullptr;
+  }
+  std::string dir = relation_dir(db);
+  // Files of another relation of that name (also one that is on disk but
+  // not in memory) would be mixed with this relation's files.
+  if (relation_find(db, name) != nullptr || !list_matching(dir, name + ".*").empty()) {
+    errorproc(8, "relation: " + name);
+    return nullptr;
+  }
+  text_close(rel->field_text);
+  text_close(rel->data_text);
+  rename_files(dir, rel->name, name);
+  rel->name = name;
+  rel->rel_file = "/" + name + ".REL";
+  rel->fld_file = "/" + name + ".FLD";
+  relation_assign_files(rel);
+  return rel;
+}
+
+}  // namespace
+
+relation* relation_Create(database* db, std::string_view name, bool temporary) {
+  std::string n = bstr<8>(upper_case(name)).str();
+  if (!name_is_safe(n)) {
+    errorproc(26, "Relation " + n);
+    return nullptr;
+  }
+  if (relation_find(db, n) != nullptr) {
+    errorproc(8, "relation: " + n);
+    return nullptr;
+  }
+  relation* rel = heap_new<relation>();
+  check_alloc(rel, "relation.relation_Create");
+  rel->name = n;
+  rel->directory = relation_dir(db);
+  rel->rel_file = "/" + n + ".REL";
+  rel->attribute_count = 0;
+  rel->cache_position = 0;
+  rel->line_cache = cache_create();
+  std::string rel_path = rel->directory.str() + rel->rel_file.str();
+  if (text_create(rel->data_text, rel_path) != 0) fatal_error("File: " + rel_path, 2);
+  rel->fld_file = "/" + n + ".FLD";
+  if (text_create(rel->field_text, rel->directory.str() + rel->fld_file.str()) != 0)
+    fatal_error("File: " + rel->fld_file, 2);
+  rel->temporary = temporary;
+  if (temporary) tmp_indicator_create(db, n);
+  rel->next = nullptr;
+  rel->prev = nullptr;
+  relation_insert(db, rel);
+  hashing_create(rel->hash_table);
+  return rel;
+}
+
+relation* relation_Read(std::string_view directory, std::string_view file_name) {
+  relation* rel = heap_new<relation>();
+  check_alloc(rel, "relation.relation_Read");
+  rel->name = upper_case(base_name(file_name));
+  rel->directory = directory;
+  rel->rel_file = "/" + std::string(file_name);
+  rel->fld_file = "/" + rel->name + ".FLD";
+  rel->temporary = path_exists(path_join(directory, rel->name + ".TMP"));
+  rel->attribute_count = 0;
+  relation_assign_files(rel);
+  int definitions = 0;
+  for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true))
+    ++definitions;
+  if (definitions > max_attributes) {
+    errorproc(16, "Limit is set to: " + std::to_string(max_attributes));
+    definitions = max_attributes;
+  }
+  rel->attribute_count = static_cast<std::uint16_t>(definitions);
+  rel->cache_position = 0;
+  rel->line_cache = cache_create();
+  rel->next = nullptr;
+  rel->prev = nullptr;
+  hash_attach(rel);
+  return rel;
+}
+
+void relation_insert(database* db, relation* rel) {
+  if (db->first_relation == nullptr) {
+    rel->next = nullptr;
+    rel->prev = nullptr;
+    db->first_relation = rel;
+    db->last_relation = rel;
+    return;
+  }
+  relation* before = nullptr;
+  relation* at = db->first_relation;
+  while (at != nullptr && at->name.str() < rel->name.str()) {
+    before = at;
+    at = at->next;
+  }
+  rel->prev = before;
+  rel->next = at;
+  if (before == nullptr)
+    db->first_relation = rel;
+  else
+    before->next = rel;
+  if (at == nullptr)
+    db->last_relation = rel;
+  else
+    at->prev = rel;
+}
+
+relation* relation_find(const database* db, std::string_view name) {
+  if (db == nullptr) return nullptr;
+  std::string wanted = upper_case(name);
+  trim_leading(wanted);
+  trim_trailing(wanted);
+  for (relation* rel = db->first_relation; rel != nullptr; rel = rel->next)
+    if (rel->name == wanted) return rel;
+  return nullptr;
+}
+
+relation* relation_first(const database* db) {
+  return db == nullptr ? nullptr : db->first_relation;
+}
+
+relation* relation_next(const relation* rel) {
+  return rel == nullptr ? nullptr : rel->next;
+}
+
+std::string relation_name(const relation* rel) {
+  return rel == nullptr ? std::string() : rel->name.str();
+}
+
+bool relation_is_temporary(const relation* rel) {
+  return rel != nullptr && rel->temporary;
+}
+
+void relation_assign_files(relation* rel) {
+  if (!text_is_open(rel->data_text))
+    rel->data_text.path = rel->directory.str() + rel->rel_file.str();
+  if (!text_is_open(rel->field_text))
+    rel->field_text.path = rel->directory.str() + rel->fld_file.str();
+}
+
+void relation_close_files(relation* rel) {
+  if (rel == nullptr) return;
+  text_close(rel->field_text);
+  text_close(rel->data_text);
+}
+
+void tmp_indicator_create(const database* db, std::string_view name) {
+  text_file file;
+  std::string path = path_join(relation_dir(db), std::string(name) + ".TMP");
+  if (text_create(file, path) != 0)
+    fatal_error("Temporary Indicator File: " + std::string(name) + ".TMP", 2);
+  text_writeln(file, "Temporary Indicator file. Do not Delete!");
+  text_writeln(file, "Relation: " + std::string(name));
+  text_close(file);
+}
+
+void relation_erase_files(const database* db, const relation* rel) {
+  std::string dir = relation_dir(db);
+  for (const std::string& file : list_matching(dir, rel->name + ".*")) {
+    int rc = erase_file(path_join(dir, file));
+    if (rc != 0) fatal_error("File: " + file + " Error #" + std::to_string(rc), 10);
+    report_write("Erased file " + file);
+  }
+}
+
+void relation_dispose(database* db, relation*& rel) {
+  if (rel == nullptr) {
+    errorproc(15, "(relation_dispose)");
+    return;
+  }
+  text_close(rel->field_text);
+  text_close(rel->data_text);
+  if (rel->temporary && !(is_master(db) && !settings.shutting_down)) relation_erase_files(db, rel);
+  relation_free(rel);
+}
+
+void relation_remove(database* db, relation*& rel) {
+  if (rel == nullptr) {
+    errorproc(15, "(relation_remove)");
+    return;
+  }
+  relation_unlink(db, rel);
+  text_close(rel->field_text);
+  text_close(rel->data_text);
+  if (rel->temporary) relation_erase_files(db, rel);
+  relation_free(rel);
+}
+
+void relations_dispose(database* db) {
+  out_writeln("--- Updating Hash Tables ---");
+  for (relation* rel = db->first_relation; rel != nullptr; rel = rel->next) {
+    out_write(rel->name + " ");
+    if (rel->temporary)
+      out_write("(T) ");
+    else if (rel->hash_table != nullptr)
+      hashing_store(rel->hash_table, path_join(relation_dir(db), rel->name + ".HSH"));
+  }
+  out_newline();
+  out_writeln("--- Disposing relations ---");
+  relation* rel = db->first_relation;
+  while (rel != nullptr) {
+    relation* next = rel->next;
+    relation_dispose(db, rel);
+    rel = next;
+  }
+  db->first_relation = nullptr;
+  db->last_relation = nullptr;
+}
+
+void relations_retrieve(database* db) {
+  bool master = is_master(db);
+  out_writeln("--- Retrieving Relations ---");
+  std::string dir = relation_dir(db);
+  for (const std::string& file : list_matching(dir, "*.REL")) {
+    // The base name is what precedes ".REL"; one that no relation could
+    // have been created with is left alone.
+    std::string n = upper_case(file.substr(0, file.size() - 4));
+    if (!name_is_safe(n) || n.size() > bstr<8>::capacity) {
+      errorproc(26, "Relation " + n);
+      continue;
+    }
+    if (!path_exists(path_join(dir, n + ".FLD"))) {
+      errorproc(25, n + ".FLD");
+      out_write("Remove existing files associated with error? (Y/N) : ");
+      int key = console_read_key();
+      char answer = key < 0 ? '\0' : static_cast<char>(std::toupper(key));
+      out_writeln(answer == '\0' ? std::string() : std::string(1, answer));
+      if (answer == 'Y') {
+        out_writeln("Erasing " + path_join(dir, n + ".REL"));
+        if (erase_file(path_join(dir, file)) != 0) errorproc(10, n + ".REL");
+      }
+      continue;
+    }
+    if (master && !is_system_table(n)) {
+      out_writeln(n + " is not needed");
+      for (const std::string& part : list_matching(dir, n + ".*")) {
+        std::string path = path_join(dir, part);
+        if (erase_file(path) != 0) errorproc(10, path);
+      }
+      continue;
+    }
+    if (master) out_writeln(n + " is a KOVA system table!");
+    relation_insert(db, relation_Read(dir, file));
+  }
+  out_newline();
+}
+
+void relations_list(const database* db) {
+  out_writeln("Name        Temporary?");
+  for (relation* rel = relation_first(db); rel != nullptr; rel = rel->next) {
+    std::string line = rel->name;
+    if (line.size() < 16) line.append(16 - line.size(), ' ');
+    out_write(line);
+    out_writeln(rel->temporary ? std::string(console_check_mark()) : std::string("X"));
+  }
+}
+
+void relation_toggle_temporary(database* db, std::string_view name) {
+  relation* rel = relation_find(db, name);
+  if (rel == nullptr) return;
+  std::string tmp_path = path_join(relation_dir(db), rel->name + ".TMP");
+  if (!path_exists(tmp_path)) {
+    tmp_indicator_create(db, rel->name);
+  } else {
+    int rc = erase_file(tmp_path);
+    if (rc != 0) io_fatal(rc, "erase", tmp_path);
+  }
+  rel->temporary = !rel->temporary;
+}
+
+relation* relation_rename(database* db, std::string_view old_name, std::string_view new_name) {
+  if (old_name.find('.') != std::string_view::npos) return rename_attribute(db, old_name, new_name);
+  return rename_relation(db, old_name, new_name);
+}
+
+void relation_clean(database*& db) {
+  if (!is_master(db)) {
+    errorproc(32, "relation_clean on " + db_name(db));
+    return;
+  }
+  for (relation* rel = db->first_relation; rel != nullptr; rel = rel->next) {
+    if (is_system_table(rel->name)) {
+      out_writeln(rel->name + " is a KOVA system table!");
+    } else if (rel->temporary) {
+      out_writeln("Leaving " + rel->name + " as temporary.");
+    } else {
+      relation_make_temporary(db, rel);
+      out_writeln("Flagging " + rel->name + " as temporary for deletion.");
+    }
+  }
+  relations_dispose(db);
+}
+
+bool relation_is_member(const database* db, const relation* rel) {
+  for (relation* at = relation_first(db); at != nullptr; at = at->next)
+    if (at == rel) return true;
+  return false;
+}
+
+void relations_drop_unkept(database* db) {
+  relation* rel = relation_first(db);
+  while (rel != nullptr) {
+    relation* next = rel->next;
+    if (!is_system_table(rel->name)) {
+      relation_unlink(db, rel);
+      relation_free(rel);
+    }
+    rel = next;
+  }
+}

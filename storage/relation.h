@@ -36,3 +36,7 @@ relation* relation_rename(database* db, std::string_view old_name, std::string_v
 void relation_clean(database*& db);
 // True when db's list holds rel.
 bool relation_is_member(const database* db, const relation* rel);
+// Frees every relation of db's list that is not a system table of the master
+// database; no file is touched. For a second record of the master database,
+// whose other relations' files the clean-up erases.
+void relations_drop_unkept(database* db);
