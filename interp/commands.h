@@ -10,8 +10,8 @@
 constexpr int command_count = 64;
 
 struct command_entry {
-  const char* word;    // the command word, upper case
-  std::uint8_t code;   // stable code; the evaluators use it too
+  const char* word;   // the command word, upper case
+  std::uint8_t code;  // stable code; the evaluators use it too
 };
 
 // Entries 1..64 in their fixed order, then the terminating entry (empty, 0).

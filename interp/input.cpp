@@ -1,6 +1,118 @@
-// Input sources (being filled in).
+// Input sources. There is one source at a time: the keyboard (standard input,
+// with a prompt) or one script file of the working database's SOURCE
+// directory. Starting a script replaces the current source; when a script
+// ends, input returns to the keyboard, never to a script that was running
+// before. Lines of a named script are echoed with ">>"; comment lines ("#")
+// and display lines (">") arrive at the command loop as the command "#".
+//
+// When standard input ends at the prompt, the next line is "EXIT", so the
+// program ends as after that command instead of reading empty lines forever.
 #include "interp/input.h"
 
-void open_script(std::string_view) {}
-void read_line(std::string& line) { line = "EXIT"; }
-bool input_ended() { return true; }
+#include <string>
+
+#include "interp/loop.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "storage/dbase.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/settings.h"
+#include "support/text.h"
+
+namespace {
+
+text_file script_file;        // the open script; closed while reading the keyboard
+bool echo_input = false;      // a named script is being read: lines echo with ">>"
+bool keyboard_ended = false;  // standard input has reached its end
+
+// The SOURCE directory of the working database.
+std::string source_dir() {
+  return path_join(db_dir(loop.current_db), "SOURCE");
+}
+
+// A script name that starts with "/" or with the data directory is a path of
+// its own (the start-up script); any other is looked up in the SOURCE
+// directory.
+bool is_full_path(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return true;
+  const std::string& base = settings.data_dir;
+  return !base.empty() && name.size() > base.size() && name.compare(0, base.size(), base) == 0 &&
+         name[base.size()] == '/';
+}
+
+}  // namespace
+
+void open_script(std::string_view script_name) {
+  std::string name(script_name);
+  settings.keyboard_input = false;
+  if (!first_word(name, ' ').empty())
+    name += ".SRC";
+  else
+    settings.keyboard_input = true;
+
+  if (loop.current_db != nullptr && !dir_exists(source_dir()))
+    fatal_error(source_dir() + " - Directory structure correct?", 37);
+
+  trim_leading(name);
+  text_close(script_file);
+
+  int code = 0;
+  if (!settings.keyboard_input) {
+    std::string path = is_full_path(name) ? name : path_join(source_dir(), name);
+    code = text_open_read(script_file, path);
+  }
+  if (code != 0) {
+    if (name != "OPEN.SRC") errorproc(2, "File: " + name + " - DE#" + std::to_string(code) + ".");
+    open_script("");
+    return;
+  }
+  if (settings.keyboard_input) {
+    echo_input = false;
+  } else {
+    echo_input = true;
+  }
+}
+
+void read_line(std::string& line) {
+  for (;;) {
+    line.clear();
+    if (settings.keyboard_input) {
+      show_prompt();
+      if (keyboard_ended || !console_read_line(line)) {
+        // The end of standard input ends the program like EXIT.
+        keyboard_ended = true;
+        out_newline();
+        line = "EXIT";
+        return;
+      }
+    } else if (!text_read_line(script_file, line)) {
+      errorproc(6, "Reassigning input to <stdin>.");
+      open_script("");
+      line.clear();
+    }
+    line = text255(line).str();  // script lines longer than 255 characters are cut
+
+    trim_leading(line);
+    if (line.empty() || (line[0] != '#' && line[0] != '>')) {
+      if (echo_input)
+        out_writeln(">>" + line);
+      else
+        copy_writeln(line);
+    } else if (line[0] == '>') {
+      out_colour(9);
+      out_writeln(line.substr(1));
+      out_colour(7);
+      line = "#";
+    }
+    if (line.empty()) continue;
+
+    if (!settings.case_sensitive) line = upper_case(line);
+    if (line[0] == '#') line = "#";
+    return;
+  }
+}
+
+bool input_ended() {
+  return keyboard_ended;
+}

@@ -1,11 +1,289 @@
-// The program body and the command loop (being filled in).
+// The program body and the command loop. The body brings the services up in
+// a fixed order, greets the user, runs the loop and says goodbye. The loop
+// owns the two open databases (MASTER, opened first and closed last, and the
+// working database), the relation stack of the recursive evaluators and the
+// prompt; it reads one line after another, classifies it as a command or an
+// expression, runs it, announces the result relation of an expression, and
+// after every line clears the per-line error state.
 #include "interp/loop.h"
+
+#include <string>
+
+#include "access/index.h"
+#include "eval/parser.h"
+#include "interp/commands.h"
+#include "interp/input.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/system.h"
+#include "storage/dbase.h"
+#include "storage/relation.h"
+#include "support/banners.h"
+#include "support/cleanup.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/settings.h"
+#include "support/text.h"
 
 loop_state loop;
 
-int kova_main(int, char**) { return 0; }
-void command_loop() {}
-int classify_line(std::string&, std::string&, std::string&) { return 1; }
-void announce_result(const relation*, const std::string&) {}
-void show_prompt() {}
-relation* evaluate_expression(const std::string&, const std::string&) { return nullptr; }
+namespace {
+
+// A clean-up of the master database runs after a line when free memory has
+// fallen to this many bytes or less.
+constexpr long low_memory = 45000;
+
+const char* const features[] = {
+    "+ Support for Relational Structures.",
+    "+ Support for the Relational Algebra.",
+    "+ Nested expressions.",
+    "+ Parse tree review.",
+    "+ Query timing.",
+    "+ Data dictionary.",
+    "+ Extensive documentation.",
+    "+ Examples from popular database texts.",
+    "+ Online help.",
+    "+ Free software under the MIT licence.",
+};
+
+const char* const closing_block[] = {
+    "Please report problems and suggestions through the project's issue",
+    "tracker, where every report is read and answered.",
+    "",
+    "Distribution:",
+    "",
+    "  The project's source repository holds the complete system:",
+    "  the program's source code and its build files,",
+    "  the data directory with the help pages and the error messages,",
+    "  the LICENSE file with the terms of the MIT licence.",
+    "Every copy of the repository is a complete distribution and may be",
+    "passed on, changed and shared under the terms of that licence.",
+    "",
+    "Source code:",
+    "  Get the source from the project's repository;",
+    "  report problems through the project's issue tracker.",
+    "",
+    "KOVA comes with no warranty. The warranty and the conditions of use",
+    "are shown by starting KOVA with the INFO parameter, or by typing",
+    "INFO at the prompt.",
+    "",
+};
+
+void open_databases() {
+  loop.master_db = open_db("MASTER");
+  relations_retrieve(loop.master_db);
+  loop.current_db = open_db(user_db_name);
+  relations_retrieve(loop.current_db);
+}
+
+void close_database(database*& db) {
+  indexes_dispose(db);
+  relations_dispose(db);
+  dispose_db(db);
+}
+
+void close_databases() {
+  out_writeln("Closing database [" + db_name(loop.current_db) + "]");
+  output_restore();
+  close_database(loop.current_db);
+  settings.shutting_down = true;
+  close_database(loop.master_db);
+  output_enable();
+}
+
+void report_brackets(const std::string& line) {
+  int opens = 0;
+  int closes = 0;
+  if (!brackets_match(line, opens, closes)) {
+    out_writeln("Mismatch! No. Open Brackets=" + std::to_string(opens) +
+                " No. Close Brackets=" + std::to_string(closes));
+  }
+}
+
+// The evaluator the settings choose. The iterative parser and the infix
+// evaluator take whole_text; the prefix evaluator takes prefix_text.
+relation* evaluate(const std::string& whole_text, const std::string& prefix_text,
+                   const std::string& result_name) {
+  if (settings.iterative) return evaluate_iterative(loop.current_db, whole_text, result_name);
+  if (settings.infix)
+    return evaluate_infix(loop.current_db, whole_text, result_name, loop.relation_stack, 0);
+  std::string text = prefix_text;
+  return evaluate_prefix(loop.current_db, text, result_name, loop.relation_stack, 0);
+}
+
+// One line through classification, dispatch or evaluation, and announcement.
+void run_line(std::string& line) {
+  report_brackets(line);
+  std::string expression_text;
+  int line_class = classify_line(line, loop.result_name, expression_text);
+  std::string first = first_word(line, ' ');
+  loop.announce = false;
+  loop.command_result = nullptr;
+  std::string whole = line;
+  relation* result = nullptr;
+
+  if (line_class == 1) {
+    std::string word = cut_word(line, ' ');
+    std::uint8_t code = command_lookup(word);
+    if (is_expression_code(code)) {
+      loop.announce = true;
+      result = evaluate(whole, first + line, "");
+    } else {
+      run_command(code, line);
+      result = loop.command_result;
+    }
+  } else {
+    loop.announce = true;
+    result = evaluate(expression_text, expression_text, loop.result_name);
+  }
+  if (loop.announce) announce_result(result, loop.result_name);
+}
+
+void after_line() {
+  if (heap_free() <= low_memory || db_name(loop.current_db) == "MASTER") {
+    output_restore();
+    p_handler(loop.master_db, loop.current_db);
+    output_enable();
+  }
+  error_state(true);
+}
+
+void set_text_window() {
+  console_set_window(1, 3, console_width() - 1, console_height() - 1);
+}
+
+void start_texts() {
+  report_write("KOVA Execution Started.");
+  report_write("Beta Version #0.10.1 - 22nd May 1996");
+  out_newline();
+  out_writeln("Starting.");
+  if (settings.debug)
+    out_writeln("Memory available at start: " + std::to_string(loop.memory_at_start));
+  out_newline();
+  out_writeln("This is KOVA - " + version_text());
+  out_newline();
+  out_writeln("KOVA B0.10 offers:");
+  out_newline();
+  out_colour(12);
+  for (const char* feature : features) out_writeln(feature);
+  out_newline();
+  out_colour(7);
+}
+
+void closing_texts(long memory_at_end) {
+  if (settings.debug) {
+    out_writeln("Memory available at termination: " + std::to_string(memory_at_end));
+    out_writeln(" Memory Leakage: " + std::to_string(loop.memory_at_start - memory_at_end));
+    out_writeln(" Lowest memory = " + std::to_string(lowest_memory));
+  }
+  show_title();
+  out_newline();
+  for (const char* text : closing_block) out_writeln(text);
+}
+
+}  // namespace
+
+int kova_main(int argc, char** argv) {
+  set_command_args(argc, argv);
+  settings_defaults();
+  console_init();
+  heap_init();
+  support_start();
+  if (index_list == nullptr) index_list = creade_idx_struct();
+
+  loop.memory_at_start = heap_free();
+  lowest_memory = heap_free();
+  set_error_state(0);
+
+  screen_open();
+  show_title();
+  set_text_window();
+  if (settings.nag) {
+    show_block_banner();
+    out_newline();
+    out_newline();
+    out_newline();
+    sleep_ms(2500);
+  }
+  start_texts();
+  if (settings.nag) {
+    out_write("Press any key to continue.");
+    console_read_key();
+    out_newline();
+  }
+
+  command_loop();
+
+  report_end();
+  if (loop.high_mode) console_set_mode(25);
+  console_reset();
+  long memory_at_end = heap_free();
+  closing_texts(memory_at_end);
+  if (settings.nag) {
+    out_write("Press <ENTER> to continue");
+    console_wait_enter();
+    out_newline();
+    out_newline();
+    show_block_banner();
+    sleep_ms(500);
+  }
+  screen_close();
+  program_exit(0);
+}
+
+void command_loop() {
+  open_databases();
+  loop.relation_stack = rtion_create_stack();
+  loop.quit_state = 0;
+  loop.loaded = 0;
+  loop.prompt = ">";
+
+  out_writeln("Startup sequence initiated.");
+  open_script(db_dir(loop.master_db) + "/SOURCE/STARTUP");
+
+  std::string line;
+  while (loop.quit_state != 2) {
+    if (settings.keyboard_input) out_newline();
+    read_line(line);
+    line = text255(line).str();
+    run_line(line);
+    after_line();
+  }
+  close_databases();
+}
+
+int classify_line(std::string& line, std::string& result_name, std::string& expression_text) {
+  std::string kept = line;
+  std::string before = cut_word(line, '=');
+  trim_trailing(before);
+  if (!before.empty() && before.size() <= 8) {
+    result_name = before;
+    expression_text = line;
+    return 2;
+  }
+  line = kept;
+  result_name = "A relation";
+  expression_text.clear();
+  return 1;
+}
+
+void announce_result(const relation* result, const std::string& text) {
+  if (result != nullptr) {
+    std::string name = relation_name(result);
+    out_writeln(name + " Returned.");
+    report_write("Relation " + name + " Returned.");
+  } else {
+    out_writeln(text + " could not be accessed/created.");
+    report_write(text + " could not be accessed/created.");
+  }
+}
+
+void show_prompt() {
+  out_colour(14);
+  out_write(loop.prompt);
+  out_colour(7);
+}
+
+relation* evaluate_expression(const std::string& text, const std::string& result_name) {
+  return evaluate(text, text, result_name);
+}

@@ -10,14 +10,17 @@
 
 // State of the command loop, live for the whole run.
 struct loop_state {
-  database* master_db = nullptr;     // MASTER, opened first and closed last
-  database* current_db = nullptr;    // the working database
+  database* master_db = nullptr;          // MASTER, opened first and closed last
+  database* current_db = nullptr;         // the working database
   rtion_stack* relation_stack = nullptr;  // operands of the prefix evaluator
-  int quit_state = 0;                // 2 ends the loop
-  int loaded = 0;                    // set by LOAD, cleared by DISPOSE
-  std::string prompt = ">";          // the prompt text
-  bool announce = false;             // this line's result must be announced
-  long memory_at_start = 0;          // free heap at start
+  int quit_state = 0;                     // 2 ends the loop
+  int loaded = 0;                         // set by LOAD, cleared by DISPOSE
+  std::string prompt = ">";               // the prompt text
+  bool announce = false;                  // this line's result must be announced
+  relation* command_result = nullptr;     // relation made by a command (CREATE RELATION)
+  std::string result_name;                // this line's result name ("A relation" unless named)
+  long memory_at_start = 0;               // free heap at start
+  bool high_mode = false;                 // HIGH switched the console to 50 lines
 };
 
 extern loop_state loop;
