@@ -1,11 +1,111 @@
-// Typed comparison of text values.
+// Typed comparison of values held as text. The comparison type is chosen from
+// the two operand types: a literal (or an unknown attribute) takes the type of
+// the attribute it meets, two untyped operands compare as text, and only two
+// numeric operands compare as numbers. A value that must be a number and is
+// not reports error 35 and makes the comparison false.
 #include "ops/datatype.h"
 
-bool compare_values(std::string_view, std::string_view, std::uint8_t, std::uint8_t, char) {
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "storage/field.h"
+#include "support/errors.h"
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The type the two operands are compared as. A STRING attribute against an
+// INTEGER attribute has no common numeric meaning, so it compares as text.
+std::uint8_t comparison_type(std::uint8_t type1, std::uint8_t type2) {
+  if (type1 == type_untyped && type2 == type_untyped) return type_string;
+  if (type1 == type_untyped) return type2;
+  if (type2 == type_untyped) return type1;
+  if (type1 == type_integer && type2 == type_integer) return type_integer;
+  return type_string;
+}
+
+// The relation named by the comparison character, given the order of the
+// operands (-1, 0, 1); an unknown character holds never.
+bool relation_holds(int order, char comparison) {
+  switch (comparison) {
+    case '<':
+      return order < 0;
+    case 'L':
+      return order <= 0;
+    case '=':
+      return order == 0;
+    case 'G':
+      return order >= 0;
+    case '>':
+      return order > 0;
+    case 'N':
+      return order != 0;
+    default:
+      return false;
+  }
+}
+
+// The value as a number, or error 35 naming it.
+bool numeric_value(std::string_view value, double& number) {
+  if (text_to_number(value, number)) return true;
+  errorproc(35, "s2i: " + std::string(value));
   return false;
 }
-bool text_to_number(std::string_view, double& number) {
+
+}  // namespace
+
+int text_compare(std::string_view a, std::string_view b) {
+  std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool text_to_number(std::string_view text, double& number) {
   number = 0;
-  return false;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  if (i == digits) return false;
+  if (i < text.size() && text[i] == '.') {
+    std::size_t fraction = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == fraction) return false;
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  if (i != text.size()) return false;
+  // The text is now known to be one plain decimal number.
+  std::string digits_text(text.substr(start));
+  number = std::strtod(digits_text.c_str(), nullptr);
+  return true;
 }
-int text_compare(std::string_view, std::string_view) { return 0; }
+
+bool compare_values(std::string_view value1, std::string_view value2, std::uint8_t type1,
+                    std::uint8_t type2, char comparison) {
+  if (comparison_type(type1, type2) != type_integer) {
+    return relation_holds(text_compare(value1, value2), comparison);
+  }
+  double number1 = 0;
+  double number2 = 0;
+  if (!numeric_value(value1, number1)) return false;
+  if (!numeric_value(value2, number2)) return false;
+  int order = number1 < number2 ? -1 : (number1 > number2 ? 1 : 0);
+  return relation_holds(order, comparison);
+}

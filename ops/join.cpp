@@ -1,7 +1,57 @@
-// Product and join.
+// product and join by nested loops: the second operand's file is read again
+// from its first tuple for every tuple of the first, and each pair is put
+// together in one work tuple of the result. The join's condition is taken
+// apart once; unqualified names and names qualified with the first operand's
+// name refer to its tuple, any other qualifier to the second's.
 #include "ops/join.h"
 
-relation* product(database*, relation*, relation*, std::string_view) { return nullptr; }
-relation* join(database*, relation*, relation*, std::string_view, std::string_view) {
-  return nullptr;
+#include <string>
+
+#include "ops/operators.h"
+#include "ops/select.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+
+namespace {
+
+// Writes every pair (t1, t2) for which the condition holds (every pair when
+// list is nil) into result, rel1's tuples in the outer loop.
+void write_pairs(relation* rel1, relation* rel2, condition_list* list, relation* result) {
+  tuple* work = tuple_new(result);
+  text_file file1;
+  int count1 = 0;
+  for (tuple* t1 = tuple_findfirst(rel1, file1, count1); t1 != nullptr;
+       tuple_findnext(t1, file1, count1)) {
+    text_file file2;
+    int count2 = 0;
+    for (tuple* t2 = tuple_findfirst(rel2, file2, count2); t2 != nullptr;
+         tuple_findnext(t2, file2, count2)) {
+      if (list != nullptr && !condition_holds(*list, t1, t2)) continue;
+      combine_into(t1, t2, work);
+      file_pos position = 0;
+      tuple_write(work, position);
+    }
+  }
+  tuple_dispose(work, true);
+}
+
+}  // namespace
+
+relation* product(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
+  relation* result = create_result_pair(db, rel1, rel2, result_name);
+  if (result == nullptr) return nullptr;
+  write_pairs(rel1, rel2, nullptr, result);
+  return result;
+}
+
+relation* join(database* db, relation* rel1, relation* rel2, std::string_view condition,
+               std::string_view result_name) {
+  // A condition that cannot be used stops the join before anything is made.
+  condition_list list;
+  build_condition_list(std::string(condition), list);
+  if (list.too_long) return nullptr;
+  relation* result = create_result_pair(db, rel1, rel2, result_name);
+  if (result == nullptr) return nullptr;
+  write_pairs(rel1, rel2, &list, result);
+  return result;
 }

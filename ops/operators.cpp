@@ -1,13 +1,154 @@
-// Result relations and the services beside the operators.
+// What the relational operators share. A result relation is always created
+// temporary in the database the caller names, receives its attribute
+// definitions in one go (at most 55 of them), and is then filled through
+// tuple_write, whose hash table test is the only place duplicates are
+// dropped. Operands are read one tuple at a time with the scans of tuple
+// storage; operators hold one work tuple and the operand tuples in hand.
 #include "ops/operators.h"
 
-relation* create_result_like(database*, relation*, std::string_view) { return nullptr; }
-relation* create_result_pair(database*, relation*, relation*, std::string_view) { return nullptr; }
-tuple* combine_tuples(const tuple*, const tuple*, relation*) { return nullptr; }
-void copy_values(const tuple*, tuple*) {}
-relation* duplicate_relation(database*, relation*, std::string_view) { return nullptr; }
-relation* display_relation(relation*) { return nullptr; }
-void first_tuple_text(relation*, std::string& text) { text.clear(); }
-std::string result_name_or_random(std::string_view result_name, int) {
+#include <vector>
+
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/text.h"
+
+namespace {
+
+using name_list = std::vector<bstr<25>>;
+
+bool field_in_list(const name_list& names, std::string_view name) {
+  for (const bstr<25>& given : names) {
+    if (given == name) return true;
+  }
+  return false;
+}
+
+bool has_definition(const tuple* t, int slot) {
+  return t != nullptr && t->tdatum[slot] != nullptr && t->tdatum[slot]->fld != nullptr;
+}
+
+// Adds rel's attributes to result, renaming the ones already taken with
+// rel's name when rename is set. False when the 55-attribute limit was met:
+// error 16 is reported, the open walk released and the rest skipped.
+bool add_attributes(relation* result, relation* rel, name_list& names, bool rename) {
+  field* fld = field_findfirst(rel);
+  while (fld != nullptr) {
+    if (result->attribute_count >= max_attributes) {
+      errorproc(16, "Current limit set to: " + std::to_string(max_attributes));
+      field_dispose(fld);
+      return false;
+    }
+    bstr<25> name = field_name(fld);
+    if (rename && field_in_list(names, name)) name = relation_name(rel) + "." + name;
+    field_write(result, name, field_type(fld));
+    names.push_back(name);
+    fld = field_findnext(rel, fld, false, true);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string result_name_or_random(std::string_view result_name, int length) {
+  if (result_name.empty()) return random_name(length);
   return std::string(result_name);
+}
+
+relation* create_result_like(database* db, relation* rel, std::string_view result_name) {
+  std::string name = result_name_or_random(result_name, 8);
+  if (rel == nullptr) return nullptr;
+  relation* result = relation_Create(db, name, true);
+  if (result == nullptr) return nullptr;
+  result->attribute_count = 0;
+  name_list names;
+  add_attributes(result, rel, names, false);
+  relation_close_files(result);
+  return result;
+}
+
+relation* create_result_pair(database* db, relation* rel1, relation* rel2,
+                             std::string_view result_name) {
+  std::string name = result_name_or_random(result_name, 6);
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  relation* result = relation_Create(db, name, true);
+  if (result == nullptr) return nullptr;
+  result->attribute_count = 0;
+  name_list names;
+  if (add_attributes(result, rel1, names, false)) add_attributes(result, rel2, names, true);
+  relation_close_files(result);
+  return result;
+}
+
+void combine_into(const tuple* tuple1, const tuple* tuple2, tuple* target) {
+  if (target == nullptr) return;
+  int slot = 1;
+  for (const tuple* from : {tuple1, tuple2}) {
+    for (int i = 1; i <= max_attributes && has_definition(from, i); ++i) {
+      if (slot > max_attributes || !has_definition(target, slot)) return;
+      target->tdatum[slot]->value = from->tdatum[i]->value;
+      ++slot;
+    }
+  }
+}
+
+tuple* combine_tuples(const tuple* tuple1, const tuple* tuple2, relation* result) {
+  tuple* t = tuple_new(result);
+  combine_into(tuple1, tuple2, t);
+  return t;
+}
+
+void copy_values(const tuple* from, tuple* to) {
+  for (int i = 1; i <= max_attributes && has_definition(from, i); ++i) {
+    if (!has_definition(to, i)) return;
+    to->tdatum[i]->value = from->tdatum[i]->value;
+  }
+}
+
+relation* duplicate_relation(database* db, relation* rel, std::string_view result_name) {
+  relation* result = create_result_like(db, rel, result_name);
+  if (result == nullptr) return nullptr;
+  tuple* work = tuple_new(result);
+  text_file file;
+  int count = 0;
+  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+    copy_values(t, work);
+    file_pos position = 0;
+    tuple_write(work, position);
+  }
+  tuple_dispose(work, true);
+  return result;
+}
+
+relation* display_relation(relation* rel) {
+  if (rel == nullptr) {
+    errorproc(12, "");
+    return nullptr;
+  }
+  out_writeln("Relation: " + relation_name(rel));
+  text_file file;
+  int count = 0;
+  tuple* t = tuple_findfirst(rel, file, count);
+  fields_heading(rel);
+  while (t != nullptr) {
+    tuple_display(t);
+    tuple_findnext(t, file, count);
+  }
+  return rel;
+}
+
+void first_tuple_text(relation* rel, std::string& text) {
+  text.clear();
+  if (rel == nullptr) {
+    errorproc(12, "");
+    return;
+  }
+  text_file file;
+  int count = 0;
+  tuple* t = tuple_findfirst(rel, file, count);
+  if (t == nullptr) return;
+  text = tuple_string(t);
+  tuple_close(t, file);
 }

@@ -1,13 +1,247 @@
-// Select and the condition language.
+// select and the condition language shared with the joins. A condition is
+// taken apart once per call into a list of comparisons, each with the
+// connector found after it; for every tuple (or pair) every comparison is
+// evaluated and the results are combined strictly from left to right, with no
+// precedence and no short cut. The split takes the bracket groups in text
+// order and finds every AND of the condition before any OR, so the connectors
+// are not always those written between two comparisons: that is the
+// language's rule, and conditions are written for it.
 #include "ops/select.h"
 
-void build_condition_list(std::string, condition_list& list) { list = condition_list(); }
-bool condition_holds(condition_list&, const tuple*, const tuple*) { return true; }
-bool evaluate(std::string, const tuple*, const tuple*) { return false; }
-void check_fld(std::string& value, const std::string&, const tuple*, std::uint8_t& type) {
-  value.clear();
-  type = 2;
+#include <cctype>
+
+#include "ops/datatype.h"
+#include "ops/operators.h"
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/text.h"
+
+namespace {
+
+struct comparison_entry {
+  const char* text;  // the operator as written
+  char code;         // the character compare_values takes
+};
+
+// Searched from the top; the index is the comparison code.
+const comparison_entry comparison_table[] = {
+    {"<", '<'}, {"<=", 'L'}, {"=", '='}, {">=", 'G'}, {">", '>'}, {"<>", 'N'},
+};
+constexpr int comparison_count = 6;
+
+bool is_letter_or_digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
-void get_operand(std::string& out, std::string&) { out.clear(); }
-int get_comparison(std::string&) { return -1; }
-relation* select(database*, relation*, std::string_view, std::string_view) { return nullptr; }
+
+bool is_operand_char(char c) {
+  return is_letter_or_digit(c) || c == ' ' || c == '_' || c == '-' || c == '\'' || c == '"' ||
+         c == '.';
+}
+
+bool is_quote(char c) {
+  return c == '\'' || c == '"';
+}
+
+bool is_literal(const std::string& operand) {
+  return !operand.empty() && is_quote(operand.back());
+}
+
+bool is_blank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Name of the relation a tuple belongs to (its first slot's), or "".
+std::string tuple_relation_name(const tuple* t) {
+  if (t == nullptr || t->tdatum[1] == nullptr || t->tdatum[1]->rel == nullptr) return "";
+  return relation_name(t->tdatum[1]->rel);
+}
+
+// Removes a qualifier from an attribute operand and says which tuple it names:
+// a qualifier equal to tuple1's relation name, or none, gives tuple1; any
+// other qualifier gives tuple2.
+const tuple* operand_tuple(std::string& operand, const tuple* tuple1, const tuple* tuple2,
+                           bool traced) {
+  std::size_t point = operand.find('.');
+  if (is_literal(operand) || point == std::string::npos) {
+    if (traced) trace("evaluate: rel name");
+    return tuple1;
+  }
+  if (traced) trace("evaluate: dot delimited");
+  std::string qualifier = operand.substr(0, point);
+  operand.erase(0, point + 1);
+  return qualifier == tuple_relation_name(tuple1) ? tuple1 : tuple2;
+}
+
+// Position of the first letter or digit of text, or its length when none.
+std::size_t operand_start(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && !is_letter_or_digit(text[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+void get_operand(std::string& out, std::string& text) {
+  std::size_t start = operand_start(text);
+  if (start == text.size()) {
+    out.clear();
+    return;
+  }
+  std::size_t end = start;
+  while (end < text.size() && is_operand_char(text[end])) ++end;
+  out = text.substr(start, end - start);
+  text.erase(start, end - start);
+}
+
+int get_comparison(std::string& text) {
+  std::size_t end = 0;
+  while (end < text.size() && (text[end] == '<' || text[end] == '=' || text[end] == '>')) ++end;
+  std::string run = text.substr(0, end);
+  text.erase(0, end);
+  for (int code = 0; code < comparison_count; ++code) {
+    if (run == comparison_table[code].text) return code;
+  }
+  return -1;
+}
+
+void check_fld(std::string& value, const std::string& operand, const tuple* t, std::uint8_t& type) {
+  type = type_untyped;
+  value.clear();
+  if (is_literal(operand)) {
+    value = operand.substr(0, operand.size() - 1);
+    return;
+  }
+  trace("check_fld: Find field");
+  int slot = t == nullptr ? 0 : tff(t, operand);
+  trace("check_fld: done");
+  if (slot == 0 || t->tdatum[slot] == nullptr || t->tdatum[slot]->fld == nullptr) {
+    trace("check_fld: No field found");
+    return;
+  }
+  value = t->tdatum[slot]->value.str();
+  type = t->tdatum[slot]->fld->type;
+}
+
+bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2) {
+  trace("evaluate: entered");
+  bool result = false;
+  trace("evaluate: preparation...");
+  trim_leading(text);
+  trim_trailing(text);
+  trace("evaluate: prep done.");
+
+  // Whatever stands before the first operand (the opening quote of a literal
+  // written first) goes with it, so that the operator follows directly.
+  std::size_t skipped = operand_start(text);
+  bool has_first = skipped < text.size();
+  std::string first;
+  get_operand(first, text);
+  if (has_first) text.erase(0, skipped);
+  trim_trailing(first);
+  trace("evaluate: determine field definition");
+  const tuple* first_tuple = operand_tuple(first, tuple1, tuple2, true);
+  trace("evaluate: done");
+
+  trace("evaluate: get operator");
+  int code = get_comparison(text);
+  trace("evaluate: done");
+
+  std::string second;
+  get_operand(second, text);
+  trim_trailing(second);
+  trace("Determine 2nd field");
+  const tuple* second_tuple = operand_tuple(second, tuple1, tuple2, false);
+  trace("evaluate: done");
+
+  std::string value1;
+  std::string value2;
+  std::uint8_t type1 = type_untyped;
+  std::uint8_t type2 = type_untyped;
+  check_fld(value1, first, first_tuple, type1);
+  check_fld(value2, second, second_tuple, type2);
+
+  trace("evaluate: do operation...");
+  if (code >= 0 && code < comparison_count) {
+    result = compare_values(value1, value2, type1, type2, comparison_table[code].code);
+  }
+  trace("evaluate: Done");
+  return result;
+}
+
+void build_condition_list(std::string condition, condition_list& list) {
+  list = condition_list();
+  for (;;) {
+    int code = 0;
+    std::string part = split_condition(condition, code);
+    if (is_blank(part)) break;
+    if (list.count == max_comparisons) {
+      list.too_long = true;
+      errorproc(16, "Current limit set to: 10 comparisons in a condition");
+      break;
+    }
+    condition_entry& entry = list.entries[list.count++];
+    entry.text = text255(part).str();
+    entry.connector = code;
+    entry.result = true;
+  }
+}
+
+bool condition_holds(condition_list& list, const tuple* tuple1, const tuple* tuple2) {
+  for (int i = 0; i < list.count; ++i) {
+    list.entries[i].result = evaluate(list.entries[i].text, tuple1, tuple2);
+  }
+  if (list.count == 0) return true;
+  bool acc = list.entries[0].result;
+  for (int i = 1; i < list.count; ++i) {
+    int connector = list.entries[i - 1].connector;
+    if (connector == 1) acc = acc && list.entries[i].result;
+    if (connector == 2) acc = acc || list.entries[i].result;
+  }
+  return acc;
+}
+
+relation* select(database* db, relation* rel, std::string_view condition,
+                 std::string_view result_name) {
+  trace("Select.");
+  // The condition is checked before anything is created, so that a condition
+  // that cannot be used leaves no result behind.
+  condition_list list;
+  build_condition_list(std::string(condition), list);
+  if (list.too_long) return nullptr;
+
+  relation* result = create_result_like(db, rel, result_name);
+  if (result == nullptr) return nullptr;
+
+  trace("Select: starting...");
+  text_file file;
+  int count = 0;
+  tuple* t = tuple_findfirst(rel, file, count);
+  tuple* work = tuple_new(result);
+  trace("select: Resetting values.");
+  trace("select: get expressions.");
+  trace("Done getting expressions");
+
+  while (t != nullptr) {
+    trace("select: tuple is valid");
+    trace("select: evaluate expression");
+    bool passes = condition_holds(list, t, nullptr);
+    trace("select: done evaluation");
+    if (passes) {
+      trace("select: Output tuple");
+      copy_values(t, work);
+      trace("select: write tuple");
+      file_pos position = 0;
+      tuple_write(work, position);
+      trace("select: done write tuple");
+    }
+    trace("select: reading next tuple...");
+    tuple_findnext(t, file, count);
+    trace("select: read next tuple.");
+  }
+  trace("select: Tidying up...");
+  tuple_dispose(work, true);
+  return result;
+}

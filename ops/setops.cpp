@@ -1,7 +1,129 @@
-// Union, intersection and difference.
+// union, intersect and difference. Compatibility asks for equal attribute
+// counts and every name of the first operand among the second's; types are
+// not compared. Results take the second operand's attributes and receive
+// values by position. Membership in the other operand is tested through a
+// hash table of its tuple keys that lives for one call.
 #include "ops/setops.h"
 
-bool union_compatible(relation*, relation*) { return false; }
-relation* union_(database*, relation*, relation*, std::string_view) { return nullptr; }
-relation* intersect(database*, relation*, relation*, std::string_view) { return nullptr; }
-relation* difference(database*, relation*, relation*, std::string_view) { return nullptr; }
+#include <string>
+#include <vector>
+
+#include "access/hashing.h"
+#include "ops/operators.h"
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+
+namespace {
+
+std::vector<bstr<25>> names_of(relation* rel) {
+  std::vector<bstr<25>> names;
+  for (field* fld = field_findfirst(rel); fld != nullptr;
+       fld = field_findnext(rel, fld, false, true)) {
+    names.push_back(field_name(fld));
+  }
+  return names;
+}
+
+std::string name_or_empty(const relation* rel) {
+  return rel == nullptr ? std::string() : relation_name(rel);
+}
+
+// Error 9 for incompatible operands; true when they are compatible.
+bool check_compatible(relation* rel1, relation* rel2, const char* what) {
+  if (union_compatible(rel1, rel2)) return true;
+  errorproc(9, std::string(what) + name_or_empty(rel1) + " and " + name_or_empty(rel2));
+  return false;
+}
+
+// Writes every tuple of rel into result through work.
+void write_all(relation* rel, tuple* work) {
+  text_file file;
+  int count = 0;
+  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+    copy_values(t, work);
+    file_pos position = 0;
+    tuple_write(work, position);
+  }
+}
+
+// A table of the keys of rel's tuples; the caller disposes it.
+hash_table* keys_of(relation* rel) {
+  hash_table* table = nullptr;
+  hashing_create(table);
+  text_file file;
+  int count = 0;
+  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+    hashing_insert(table, tuple_key(t), hash_compute_bucket);
+  }
+  return table;
+}
+
+// Writes the tuples of rel whose keys are (wanted) or are not in table.
+void write_matching(relation* rel, const hash_table* table, bool wanted, tuple* work) {
+  text_file file;
+  int count = 0;
+  std::string found_key;
+  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+    if (hashing_lookup(table, tuple_key(t), found_key) != wanted) continue;
+    copy_values(t, work);
+    file_pos position = 0;
+    tuple_write(work, position);
+  }
+}
+
+// intersect (keys of rel1, tuples of rel2 found) and difference (keys of
+// rel2, tuples of rel1 not found).
+relation* filtered(database* db, relation* hashed, relation* scanned, bool wanted,
+                   std::string_view result_name, relation* like) {
+  relation* result = create_result_like(db, like, result_name);
+  if (result == nullptr) return nullptr;
+  hash_table* table = keys_of(hashed);
+  tuple* work = tuple_new(result);
+  write_matching(scanned, table, wanted, work);
+  tuple_dispose(work, true);
+  hashing_dispose(table);
+  return result;
+}
+
+}  // namespace
+
+bool union_compatible(relation* rel1, relation* rel2) {
+  if (rel1 == nullptr || rel2 == nullptr) return false;
+  if (rel1->attribute_count != rel2->attribute_count) return false;
+  std::vector<bstr<25>> names1 = names_of(rel1);
+  std::vector<bstr<25>> names2 = names_of(rel2);
+  for (const bstr<25>& name : names1) {
+    bool found = false;
+    for (const bstr<25>& other : names2) {
+      if (other == name) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+relation* union_(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
+  if (!check_compatible(rel1, rel2, "Union of: ")) return nullptr;
+  relation* result = create_result_like(db, rel2, result_name);
+  if (result == nullptr) return nullptr;
+  tuple* work = tuple_new(result);
+  write_all(rel1, work);
+  write_all(rel2, work);
+  tuple_dispose(work, true);
+  return result;
+}
+
+relation* intersect(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
+  if (!check_compatible(rel1, rel2, "Intersection of: ")) return nullptr;
+  return filtered(db, rel1, rel2, true, result_name, rel2);
+}
+
+relation* difference(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
+  if (!check_compatible(rel1, rel2, "Difference of: ")) return nullptr;
+  return filtered(db, rel2, rel1, false, result_name, rel2);
+}
