@@ -360,29 +360,6 @@ void parse_node_execute(database* db, parse_node* node, bool& stopped) {
   }
 }
 
-// Frees a whole (sub)tree without recursion: leaves first, over parent links.
-void parse_tree_dispose(parse_node*& root) {
-  parse_node* node = root;
-  while (node != nullptr) {
-    if (node->left != nullptr) {
-      node = node->left;
-    } else if (node->right != nullptr) {
-      node = node->right;
-    } else {
-      parse_node* parent = node == root ? nullptr : node->parent;
-      if (parent != nullptr) {
-        if (parent->left == node)
-          parent->left = nullptr;
-        else
-          parent->right = nullptr;
-      }
-      parse_node_dispose(node);
-      node = parent;
-    }
-  }
-  root = nullptr;
-}
-
 std::string result_text(const char* label, const relation* rel) {
   return std::string(label) + (rel != nullptr ? relation_name(rel) : std::string("<NOT KNOWN>"));
 }
@@ -491,6 +468,30 @@ parse_node* new_parse_node(parse_node* parent, std::uint8_t side) {
 
 void parse_node_dispose(parse_node*& node) {
   heap_delete(node);
+}
+
+// Leaves first, over parent links; a node's parent link is followed only
+// below root, so root may be the top of a subtree.
+void parse_tree_dispose(parse_node*& root) {
+  parse_node* node = root;
+  while (node != nullptr) {
+    if (node->left != nullptr) {
+      node = node->left;
+    } else if (node->right != nullptr) {
+      node = node->right;
+    } else {
+      parse_node* parent = node == root ? nullptr : node->parent;
+      if (parent != nullptr) {
+        if (parent->left == node)
+          parent->left = nullptr;
+        else
+          parent->right = nullptr;
+      }
+      parse_node_dispose(node);
+      node = parent;
+    }
+  }
+  root = nullptr;
 }
 
 parse_node* parse_tree_build(std::string_view expression, std::string_view result_name) {

@@ -43,5 +43,7 @@ parse_node* new_parse_node(parse_node* parent, std::uint8_t side);
 void parse_node_dispose(parse_node*& node);
 // Builds the tree of an expression (no recursion); the caller owns the root.
 parse_node* parse_tree_build(std::string_view expression, std::string_view result_name);
+// Frees the tree below and including root without recursion; root becomes nil.
+void parse_tree_dispose(parse_node*& root);
 relation* parse_tree_execute(database* db, parse_node*& root);
 void parse_tree_display(const parse_node* node, int depth);

@@ -1,0 +1,165 @@
+// The shape of parse trees: which nodes an expression gives, in pre-order,
+// with their operations and groups, the result name on the root only, and
+// trees of deep nesting that are built and freed without leaking.
+#include "eval/parser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/heap.h"
+#include "support/errors.h"
+#include "support/settings.h"
+
+namespace {
+
+// An error file whose message n reads "message n", bound once per process.
+void bind_error_file() {
+  static bool bound = false;
+  if (bound) return;
+  bound = true;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("parser-test-" + std::to_string(getpid()));
+  fs::create_directories(dir / "ERRORS");
+  std::ofstream f(dir / "ERRORS" / "ERRORS.TXT", std::ios::binary);
+  for (int n = 1; n <= 40; ++n) f << (n < 10 ? "00" : "0") << n << " message " << n << "\r\n";
+  f.close();
+  settings.data_dir = dir.string();
+  errors_start();
+}
+
+struct node_view {
+  int side;
+  int operation;
+  std::string g1, g2, g3;
+  bool operator==(const node_view&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const node_view& n) {
+  return os << "{side " << n.side << ", op " << n.operation << ", g1 '" << n.g1 << "', g2 '" << n.g2
+            << "', g3 '" << n.g3 << "'}";
+}
+
+// Pre-order list of the tree, checking the links and the result names.
+void flatten(const parse_node* node, const parse_node* parent, std::vector<node_view>& out,
+             const std::string& name) {
+  if (node == nullptr) return;
+  EXPECT_EQ(node->parent, parent);
+  EXPECT_EQ(node->result_name.str(), parent == nullptr ? name : "");
+  out.push_back({node->side, node->operation, node->g1.str(), node->g2.str(), node->g3.str()});
+  flatten(node->left, node, out, name);
+  flatten(node->right, node, out, name);
+}
+
+class ParseTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bind_error_file();
+    settings.trace = false;
+    heap_before = heap_allocated();
+  }
+  void TearDown() override { EXPECT_EQ(heap_allocated(), heap_before) << "nodes leaked"; }
+  long heap_before = 0;
+};
+
+TEST_F(ParseTreeTest, ShapesOfExpressions) {
+  const node_view r{1, op_relation, "R", "", ""};
+  const node_view s{2, op_relation, "S", "", ""};
+  struct row {
+    const char* name;
+    const char* expression;
+    std::vector<node_view> nodes;
+  };
+  const std::vector<row> rows = {
+      {"relation alone", "R", {{0, op_relation, "R", "", ""}}},
+      {"relation in brackets", "(R)", {{0, op_relation, "R", "", ""}}},
+      {"union, word between", "(R) UNION (S)", {{0, 13, "R", "S", ""}, r, s}},
+      {"union, word before", "UNION (R) (S)", {{0, 13, "R", "S", ""}, r, s}},
+      {"union, word after", "(R) (S) UNION", {{0, 13, "R", "S", ""}, r, s}},
+      {"word in small letters", "(R) minus (S)", {{0, 21, "R", "S", ""}, r, s}},
+      {"intersect", "(R) INTERSECT (S)", {{0, 20, "R", "S", ""}, r, s}},
+      {"product", "(R) PRODUCT (S)", {{0, 22, "R", "S", ""}, r, s}},
+      {"nested right operand",
+       "(R) UNION ((S) SELECT (A=1))",
+       {{0, 13, "R", "(S) SELECT (A=1)", ""},
+        r,
+        {2, 23, "S", "A=1", ""},
+        {1, op_relation, "S", "", ""}}},
+      {"nested left operand",
+       "((R) SELECT (A=1)) PROJECT (B)",
+       {{0, 9, "(R) SELECT (A=1)", "B", ""}, {1, 23, "R", "A=1", ""}, r}},
+      {"restrict", "(R) RESTRICT (A=1)", {{0, 23, "R", "A=1", ""}, r}},
+      {"join with condition", "(R) JOIN (S) (A=B)", {{0, 14, "R", "S", "A=B"}, r, s}},
+      {"join without condition", "(R) JOIN (S)", {{0, 14, "R", "S", " JOIN "}}},
+      {"three groups without join", "(R) UNION (S) (A=B)", {{0, 0, "R", "S", "A=B"}}},
+      {"postfix display", "(R) DISPLAY", {{0, 0, "R", " DISPLAY", ""}}},
+      {"postfix duplicate", "(R) DUPLICATE", {{0, 54, "R", " DUPLICATE", ""}, r}},
+      {"duplicate before the word", "(R) PROJECT (DUPLICATE)", {{0, 54, "R", "DUPLICATE", ""}, r}},
+      {"rename", "(OLD) RENAME (NEW)", {{0, 50, "OLD", "NEW", ""}}},
+      {"command word", "(R) DELETE (S)", {{0, 7, "R", "S", ""}}},
+      {"unknown word", "(R) FROB (S)", {{0, 0, "R", "S", ""}}},
+      {"both sides nested",
+       "((R) UNION (S)) JOIN ((S) MINUS (R)) (A=B)",
+       {{0, 14, "(R) UNION (S)", "(S) MINUS (R)", "A=B"},
+        {1, 13, "R", "S", ""},
+        r,
+        s,
+        {2, 21, "S", "R", ""},
+        {1, op_relation, "S", "", ""},
+        {2, op_relation, "R", "", ""}}},
+  };
+  for (const row& c : rows) {
+    testing::internal::CaptureStdout();
+    parse_node* root = parse_tree_build(c.expression, "X");
+    testing::internal::GetCapturedStdout();
+    std::vector<node_view> got;
+    flatten(root, nullptr, got, "X");
+    EXPECT_EQ(got, c.nodes) << c.name;
+    parse_tree_dispose(root);
+    EXPECT_EQ(root, nullptr) << c.name;
+  }
+}
+
+TEST_F(ParseTreeTest, CommandWordThatIsNoOperationIsReportedWithItsWord) {
+  struct row {
+    const char* expression;
+    const char* word;
+  };
+  for (const row& c : {row{"(R) JOIN (S)", "JOIN"}, row{"(R) erase (S)", "ERASE"}}) {
+    testing::internal::CaptureStdout();
+    parse_node* root = parse_tree_build(c.expression, "");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error: #38: message 38"), std::string::npos) << c.expression << ": " << out;
+    EXPECT_NE(out.find(std::string("\n") + c.word), std::string::npos)
+        << c.expression << ": " << out;
+    EXPECT_EQ(root->left, nullptr);
+    parse_tree_dispose(root);
+  }
+}
+
+// Every tree fits the texts it was built from, however deep, and is freed
+// whole; the build neither recurses nor loops forever on deep nesting.
+TEST_F(ParseTreeTest, DeepNestingWithinOneLine) {
+  std::string left_deep = "R";
+  while (left_deep.size() + 14 <= 255) left_deep = "(" + left_deep + ") UNION (S)";
+  std::string right_deep = "R";
+  while (right_deep.size() + 14 <= 255) right_deep = "(S) UNION (" + right_deep + ")";
+  std::string brackets(127, '(');
+  brackets += "R" + std::string(127, ')');
+  for (const std::string& e : {left_deep, right_deep, brackets}) {
+    testing::internal::CaptureStdout();
+    parse_node* root = parse_tree_build(e, "X");
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(root, nullptr);
+    std::vector<node_view> got;
+    flatten(root, nullptr, got, "X");
+    EXPECT_LE(got.size(), e.size()) << e;
+    parse_tree_dispose(root);
+  }
+}
+
+}  // namespace
