@@ -1,6 +1,26 @@
 // Each relation's ring of the 20 tuple lines read last, consulted only while
 // the cache setting is on. A scan with the cache on gives exactly the tuples
 // it gives with the cache off.
+//
+// How cache and file are kept in step:
+// - Invariant: a slot holding position k holds line k of the tuple file as
+//   the file is now, and its at_end is true exactly when that line was the
+//   file's last. Lines are only ever appended, by tuple_write, and
+//   tuple_write clears the relation's cache after every append, so no slot
+//   outlives the file state it describes (tuples appended since a scan are
+//   read from the file, never hidden behind an old at_end).
+// - Each open scan keeps its own ordinal of the next tuple and the number of
+//   lines it has taken from its own file (tuple.cpp); the relation's
+//   cache_position only mirrors the scan that moved last. Two scans of one
+//   relation at once therefore neither skip nor store lines under another
+//   scan's ordinal.
+// - A scan served from the cache does not move its file. When it then misses,
+//   it first skips the lines the cache gave it, so the line read from the
+//   file is the line of the ordinal asked for.
+// - The end of a scan: the file's end while the file is in step with the
+//   scan, or the at_end of the slot of the tuple read last.
+// tuples_read counts every lookup, hit or miss, so the figures are the same
+// with the cache on or off.
 #pragma once
 
 #include <string>
@@ -8,8 +28,8 @@
 constexpr int cache_slots = 20;
 
 struct cache_slot {
-  int position = 0;   // ordinal (from 1) of the tuple in its file; 0 empty
-  std::string line;   // the line as read from the file
+  int position = 0;     // ordinal (from 1) of the tuple in its file; 0 empty
+  std::string line;     // the line as read from the file
   bool at_end = false;  // the file was at its end right after this line
 };
 
