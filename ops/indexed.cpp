@@ -1,7 +1,204 @@
-// The sort-merge join and IDXPRINT. (Stubs: being filled in.)
+// The operators that work through indexes: the sort-merge join, which walks
+// one index on each operand in key order and pairs the tuples whose join
+// values are equal, and IDXPRINT, which lists a relation in the order of one
+// of its indexes. Tuples are read by their byte positions in the tuple files.
 #include "ops/indexed.h"
 
-relation* smjoin(database*, relation*, relation*, std::string_view, std::string_view) {
-  return nullptr;
+#include <string>
+#include <vector>
+
+#include "ops/datatype.h"
+#include "ops/operators.h"
+#include "ops/select.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/text.h"
+
+namespace {
+
+// A join condition that does not name the join attributes as REL.ATTR.
+constexpr unsigned smjoin_condition_error = 999;
+
+// One operand of the first comparison: Q.A split into its relation name and
+// the first word after the point. False when there is no point.
+bool qualified_operand(std::string& text, std::string& qualifier, std::string& attribute) {
+  std::string operand;
+  get_operand(operand, text);
+  std::size_t dot = operand.find('.');
+  if (dot == std::string::npos) return false;
+  qualifier = operand.substr(0, dot);
+  trim_leading(qualifier);
+  trim_trailing(qualifier);
+  attribute = first_word(operand.substr(dot + 1), ' ');
+  return !qualifier.empty() && !attribute.empty();
 }
-void index_display(database*, idx_ref_node*) {}
+
+// The index of rel on attribute; when there is none, one is registered for
+// the relation named name and built over its tuples.
+idx_ref_node* index_found_or_built(database* db, relation* rel, const std::string& name,
+                                   const std::string& attribute) {
+  idx_ref_node* d = index_find_key(index_list, rel, attribute);
+  if (d != nullptr) return d;
+  bstr<25> primary[3];
+  bstr<25> secondary[3];
+  key_names_clear(primary);
+  key_names_clear(secondary);
+  primary[1] = attribute;
+  idx_ref_node* made = index_register(index_list, db, name, primary, secondary, nullptr);
+  index_build(name, db, made);
+  return index_find_key(index_list, rel, attribute);
+}
+
+// One side of the merge: a walk over an index and the tuple at its key.
+struct merge_side {
+  relation* rel = nullptr;
+  np_stack* stack = nullptr;
+  idx_node* node = nullptr;  // current key's node, nil when the walk is over
+  int slot = 0;              // current key's number in node
+  byte_file file;            // the relation's tuple file
+  tuple* t = nullptr;        // the tuple at the current key
+  int p = 0;                 // slot of the join attribute in t, 0 when none
+};
+
+file_pos key_position(const merge_side& s) {
+  return s.node->keys[s.slot].position;
+}
+
+std::string join_value(const merge_side& s) {
+  if (s.t == nullptr || s.p <= 0 || s.t->tdatum[s.p] == nullptr) return "";
+  return s.t->tdatum[s.p]->value;
+}
+
+void side_begin(merge_side& s, relation* rel, idx_ref_node* d, const std::string& attribute) {
+  s.rel = rel;
+  s.stack = np_create_stack();
+  s.node = tree_first(d->root, s.slot, s.stack);
+  if (s.node == nullptr) return;
+  s.t = tuple_at_first(s.file, key_position(s), rel);
+  s.p = tff(s.t, attribute);
+}
+
+// Steps to the next key and reads its tuple into the same record.
+void side_step(merge_side& s) {
+  s.node = tree_next(s.node, s.slot, s.stack);
+  if (s.node != nullptr) tuple_at_next(s.file, s.t, key_position(s));
+}
+
+// Steps to the next key and reads its tuple into a new record; the old one
+// now belongs to someone else (or has been disposed).
+void side_step_fresh(merge_side& s) {
+  s.t = nullptr;
+  s.node = tree_next(s.node, s.slot, s.stack);
+  if (s.node != nullptr) s.t = tuple_at_first(s.file, key_position(s), s.rel);
+}
+
+void side_end(merge_side& s) {
+  if (s.t != nullptr) tuple_dispose(s.t, true);
+  byte_close(s.file);
+  np_stack_dispose(s.stack);
+}
+
+}  // namespace
+
+relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                 std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+
+  // The join attributes come from the first comparison, Q1.A1 op Q2.A2.
+  std::string rest(condition);
+  std::string q1, a1, q2, a2;
+  bool formed = qualified_operand(rest, q1, a1) && qualified_operand(rest, q2, a2);
+  if (!formed) {
+    errorproc(smjoin_condition_error,
+              "SMJOIN: the first comparison must read REL1.ATTRIBUTE = REL2.ATTRIBUTE");
+    return nullptr;
+  }
+  q1 = upper_case(q1);
+  q2 = upper_case(q2);
+  if (q1 != relation_name(rel1) || q2 != relation_name(rel2) || relation_find(db, q2) == nullptr) {
+    errorproc(smjoin_condition_error, "SMJOIN: the first comparison must name " +
+                                          relation_name(rel1) + " and then " + relation_name(rel2) +
+                                          ", not " + q1 + " and " + q2);
+    return nullptr;
+  }
+
+  relation* result = create_result_pair(db, rel1, rel2, result_name_or_random(result_name, 6));
+  if (result == nullptr) return nullptr;
+  condition_list list;
+  build_condition_list(std::string(condition), list);
+
+  idx_ref_node* index1 = index_found_or_built(db, rel1, q1, a1);
+  idx_ref_node* index2 = index_found_or_built(db, relation_find(db, q2), q2, a2);
+  if (index1 == nullptr || index2 == nullptr) {
+    errorproc(smjoin_condition_error,
+              "SMJOIN: the index of " + (index1 == nullptr ? q1 + " on " + a1 : q2 + " on " + a2) +
+                  " cannot be found; the result is empty");
+    return result;
+  }
+
+  merge_side s1, s2;
+  side_begin(s1, rel1, index1, a1);
+  side_begin(s2, rel2, index2, a2);
+  std::vector<tuple*> collected;
+  while (s1.node != nullptr && s2.node != nullptr) {
+    // Align: step the side with the smaller join value.
+    while (s1.node != nullptr && s2.node != nullptr) {
+      int order = text_compare(join_value(s1), join_value(s2));
+      if (order == 0) break;
+      if (order < 0)
+        side_step(s1);
+      else
+        side_step(s2);
+    }
+    if (s1.node == nullptr || s2.node == nullptr) break;
+
+    // Collect the tuples of rel2 that hold with the group's first tuple.
+    std::string key = join_value(s1);
+    while (s2.node != nullptr && condition_holds(list, s1.t, s2.t)) {
+      collected.push_back(s2.t);
+      side_step_fresh(s2);
+    }
+
+    // Emit every tuple of the group with every collected one.
+    while (s1.node != nullptr && join_value(s1) == key) {
+      for (tuple* c : collected) {
+        tuple* t = combine_tuples(s1.t, c, result);
+        file_pos position = 0;
+        tuple_write(t, position);
+        tuple_dispose(t, true);
+      }
+      tuple_dispose(s1.t, true);
+      side_step_fresh(s1);
+    }
+    for (tuple*& c : collected) tuple_dispose(c, true);
+    collected.clear();
+  }
+  side_end(s1);
+  side_end(s2);
+  return result;
+}
+
+void index_display(database* db, idx_ref_node* index) {
+  if (index == nullptr) {
+    out_writeln("No such index. SPECIDX makes one; INDEXES lists them.");
+    return;
+  }
+  relation* rel = relation_find(db, index->indexed_relation);
+  if (rel == nullptr) return;
+  np_stack* stack = np_create_stack();
+  int slot = 0;
+  idx_node* node = tree_first(index->root, slot, stack);
+  byte_file file;
+  tuple* t = nullptr;
+  if (node != nullptr) t = tuple_at_first(file, node->keys[slot].position, rel);
+  while (node != nullptr) {
+    tuple_display(t);
+    node = tree_next(node, slot, stack);
+    if (node != nullptr) tuple_at_next(file, t, node->keys[slot].position);
+  }
+  if (t != nullptr) tuple_dispose(t, true);
+  byte_close(file);
+  np_stack_dispose(stack);
+}
