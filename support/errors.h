@@ -28,5 +28,6 @@ void set_error_state(int value);
 int error_state(bool reset);
 
 // The message of a number as found in a text of error-file lines, for tests:
-// 0 found (message set), 1 not found, 2 below range.
+// 0 found (message set), 1 not found, 2 below range; 3 when the file cannot
+// be opened.
 int error_message_lookup(const std::string& path, unsigned number, std::string& message);

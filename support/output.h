@@ -35,3 +35,8 @@ void report_end();
 void report_flush();
 // True while the report file is not open for writing.
 bool report_suppressed();
+// Marks the screen and copy channels closed, so output goes to plain
+// standard output (the first step of the support start-up).
+void output_start();
+// Closes the report file without a closing line (for the fatal exit).
+void report_close();

@@ -1,8 +1,112 @@
-// Stub: filled in shortly.
+// The process-wide settings and state, their start values, the command-line
+// options that change them, the usage page, and the start-up sequence of the
+// support services. Options are read left to right, so a later one wins.
 #include "support/settings.h"
+
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/system.h"
+#include "support/banners.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/text.h"
+
 settings_area settings;
-void settings_defaults() {}
-void parse_options(bool&) {}
-void show_usage() {}
-void support_start() {}
-void count_tuple(std::int16_t& c) { c = static_cast<std::int16_t>(c + 1); }
+
+namespace {
+
+// The Y/N options and the setting each one switches.
+struct yes_no_option {
+  const char* name;               // option word as typed (upper case)
+  bool settings_area::*setting;  // the setting it switches
+};
+
+const yes_no_option yes_no_options[] = {
+    {"INFIX", &settings_area::infix},         {"TIMING", &settings_area::timing},
+    {"USTIME", &settings_area::ustime},       {"COPY", &settings_area::copy},
+    {"NAG", &settings_area::nag},             {"COLOUR", &settings_area::colour},
+    {"COLOR", &settings_area::colour},        {"TRACE", &settings_area::trace},
+    {"IOON", &settings_area::ioon},           {"CACHE", &settings_area::cache},
+    {"ITERATIVE", &settings_area::iterative}, {"PARSE", &settings_area::parse},
+};
+
+const char* const usage_lines[] = {
+    "",
+    "KOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]",
+    "",
+    "Options:",
+    "",
+    "OPTION default  Description",
+    "",
+    "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.",
+    "DEBUG     N     Specifies whether additional debug information should be",
+    "                written to the report file.",
+    "TIMING    N     Specifies whether operation timing information should be",
+    "                produced.",
+    "USTIME    N     Specifies whether time information should be displayed in",
+    "                US format (mm/dd/yyyy) or European (dd/mm/yyyy).",
+    "COPY      Y     Screen output should be duplicated in the temporary directory.",
+    "COLOUR    Y     Disable or enable colour output (COLOR can also be used)",
+    "INFO     n/a    Displays warranty and conditions of use.",
+    "CACHE     N     Enable KOVA's internal cache.",
+    "IOON      N     Display extra info!",
+    "TRACE     N     Display program trace information (very noisy!)",
+    "ITERATIVE Y     Use the iterative (faster) or recursive (slower) parser",
+    "PARSE     N     If using the iterative parser, display the parse tree generated",
+    "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr",
+    "?        n/a    Displays this page.",
+    "",
+};
+
+}  // namespace
+
+void settings_defaults() {
+  settings = settings_area{};
+  settings.data_dir = default_data_dir();
+  settings.temp_dir = temp_directory();
+}
+
+void parse_options(bool& debug) {
+  for (const std::string& parameter : command_args()) {
+    std::string option = upper_case(parameter);
+    if (option == "INFO") {
+      show_warranty();
+      continue;
+    }
+    if (option == "/?" || option == "?") {
+      show_usage();
+      continue;
+    }
+    std::string name = cut_word(option, '=');
+    const std::string& value = option;
+    if (name == "DEBUG") {
+      debug = value == "Y";
+    } else if (name == "DIR") {
+      settings.data_dir = value.substr(0, max_text);
+    } else {
+      for (const yes_no_option& o : yes_no_options)
+        if (name == o.name) settings.*o.setting = value == "Y";
+    }
+  }
+}
+
+void show_usage() {
+  for (const char* line : usage_lines) out_writeln(line);
+  out_write("Press any key to continue");
+  console_read_key();
+  out_newline();
+}
+
+void support_start() {
+  output_start();
+  show_title();
+  parse_options(settings.debug);
+  heap_set_error_hook(heap_error);
+  random_seed();
+  errors_start();
+  report_open();
+}
+
+void count_tuple(std::int16_t& counter) {
+  counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(counter) + 1u);
+}
