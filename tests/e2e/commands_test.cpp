@@ -1,0 +1,224 @@
+// Commands at the prompt: the setting commands with a word and with the key
+// question, STATUS and its report lines, PROMPT, VER, DIR, REPORT, FLUSH,
+// unknown words, and operator words that reach the evaluator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace {
+
+std::string report_file(const kova_env& env) {
+  return env.data() + "/REPORTS/REPORT.TXT";
+}
+
+int count_of(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+TEST(InterpCommands, SettingCommands) {
+  struct row {
+    const char* name;
+    const char* input;
+    std::vector<std::string> shown;  // in this order
+    const char* reported;            // a report line that must appear
+  };
+  const row rows[] = {
+      {"debug_y", "DEBUG Y\n", {"Debug setting is on.\n"}, " : Debug setting: ON"},
+      {"debug_lower_y", "debug y\n", {"Debug setting is on.\n"}, " : Debug setting: ON"},
+      {"debug_other_word", "DEBUG YES\n", {"Debug setting is off.\n"}, " : Debug setting: OFF"},
+      {"infix_n", "INFIX N\n", {"Infix operators is off.\n"}, " : Infix operators: OFF"},
+      {"ioon_y", "IOON Y\n", {"Additional IO is on.\n"}, " : Additional IO: ON"},
+      {"case_y", "CASE Y\n", {"Case Sensitivity is on.\n"}, " : Case Sensitivity: ON"},
+      {"cache_y", "CACHE Y\n", {"Internal Cache is on.\n"}, " : Internal Cache: ON"},
+      {"iterative_n", "ITERATIVE N\n", {"Iterative Parser is off.\n"}, " : Iterative Parser: OFF"},
+      {"parse_y", "PARSE Y\n", {"Display Parse Tree is on.\n"}, " : Display Parse Tree: ON"},
+      {"timing_y",
+       "TIMING Y\n",
+       {"Accuracy is affected in multi-tasking environments.\n", "Operation Timing is on.\n"},
+       " : Operation Timing: ON"},
+      {"ustime_y", "USTIME Y\n", {"Time format is US\n"}, " : Time format status:US"},
+      {"ustime_other_word",
+       "USTIME X\n",
+       {"Time format is European\n"},
+       " : Time format status:European"},
+      {"key_y_reverses",
+       "DEBUG\nY\n",
+       {"Debug setting is off.\n", "Reverse setting? (Y/N) : Y\n", "Debug setting is on.\n"},
+       " : Debug setting: ON"},
+      {"key_lower_y_reverses",
+       "PARSE\ny\n",
+       {"Display Parse Tree is off.\n", "Reverse setting? (Y/N) : Y\n",
+        "Display Parse Tree is on.\n"},
+       " : Display Parse Tree: ON"},
+      {"key_n_keeps",
+       "INFIX\nN\n",
+       {"Infix operators is on.\n", "Reverse setting? (Y/N) : N\n", "Infix operators is on.\n"},
+       " : Infix operators: ON"},
+      {"key_question_timing",
+       "TIMING\nY\n",
+       {"Operation Timing is off.\n", "Reverse setting? (Y/N) : Y\n",
+        "Accuracy is affected in multi-tasking environments.\n", "Operation Timing is on.\n"},
+       " : Operation Timing: ON"},
+      {"key_question_ustime",
+       "USTIME\nY\n",
+       {"Time format is European\n", "Reverse setting? (Y/N) : Y\n", "Time format is US\n"},
+       " : Time format status:US"},
+      {"key_at_end_of_input",
+       "DEBUG",
+       {"Debug setting is off.\n", "Reverse setting? (Y/N) : \n", "Debug setting is off.\n"},
+       " : Debug setting: OFF"},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run(c.input);
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+    EXPECT_TRUE(contains(env.read(report_file(env)), c.reported)) << c.name;
+  }
+}
+
+TEST(InterpCommands, SettingCommandChangesBehaviour) {
+  kova_env env;
+  // With case sensitivity on, lower-case text reaches the command unchanged.
+  run_result r = env.run("CASE Y\nREPORT mixed Case\nCASE N\nREPORT mixed Case\nEXIT\n");
+  EXPECT_TRUE(in_order(r.out, {"Reported: mixed Case\n", "Reported: MIXED CASE\n"})) << r.out;
+}
+
+TEST(InterpCommands, StatusShowsDefaultsAndReportsElevenLines) {
+  kova_env env;
+  run_result r = env.run("STATUS\nEXIT\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(
+      r.out,
+      {"KOVA Status\n===========\n\n", "Debug Information is off.\n", "Infix operators is on.\n",
+       "Operation Timing is off.\n", "Time format is European\n", "File copy is on.\n",
+       "Colour is off.\n",  // the harness runs with COLOUR=N
+       "Additional IO is off.\n", "Case sensitivity is off.\n", "Internal Cache is off.\n",
+       "Display Parse Tree is off.\n", "Iterative Parser is on.\n", "\nCurrent database is USER\n",
+       "Data directory is set to ", "/USER/RELATION\n", "Beta Version #0.10.1\n"}))
+      << r.out;
+  std::string report = env.read(report_file(env));
+  const std::vector<std::string> labels = {
+      " : Debug Information: OFF",      " : Infix operators: ON",   " : Operation Timing: OFF",
+      " : Time format status:European", " : File copy: ON",         " : Colour: OFF",
+      " : Additional IO: OFF",          " : Case sensitivity: OFF", " : Internal Cache: OFF",
+      " : Display Parse Tree: OFF",     " : Iterative Parser: ON"};
+  EXPECT_TRUE(in_order(report, labels)) << report;
+  int lines = 0;
+  for (const std::string& l : labels) lines += count_of(report, l);
+  EXPECT_EQ(lines, 11);
+}
+
+TEST(InterpCommands, SimpleCommands) {
+  struct row {
+    const char* name;
+    const char* input;
+    std::vector<std::string> shown;
+  };
+  const row rows[] = {
+      {"prompt_word", "PROMPT SQL\nVER\n", {"\nSQL>Beta Version #0.10.1\n"}},
+      {"prompt_blanks", "PROMPT   my db  \nVER\n", {"\nMY DB>Beta Version #0.10.1\n"}},
+      {"prompt_alone", "PROMPT SQL\nPROMPT\nVER\n", {"\n>Beta Version #0.10.1\n"}},
+      {"ver", "VER\n", {">Beta Version #0.10.1\n"}},
+      {"version", "VERSION\n", {">Beta Version #0.10.1\n"}},
+      {"dir", "DIR\n", {">This isn't MS-DOS you know!\n"}},
+      {"mem", "MEM\n", {">Memory Available = "}},
+      {"unknown", "FROBNICATE now\n", {">Unknown command. Type HELP for help pages.\n"}},
+      {"abbreviation_is_unknown", "STAT\n", {">Unknown command. Type HELP for help pages.\n"}},
+      {"hash_does_nothing", "# just a note\nVER\n", {"\n>\n>Beta Version #0.10.1\n"}},
+      {"create_other_kind_is_silent", "CREATE TABLE X (A)\nVER\n", {"\n>\n>Beta Version"}},
+      {"blank_lines_prompt_again", "\n   \nVER\n", {"\n>>>Beta Version #0.10.1\n"}},
+      {"mismatched_brackets",
+       "VER (\n",
+       {"Mismatch! No. Open Brackets=1 No. Close Brackets=0\n", "Beta Version #0.10.1\n"}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run(c.input);
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(InterpCommands, UnknownCommandGetsNoAnnouncement) {
+  kova_env env;
+  run_result r = env.run("FROBNICATE\nEXIT\n");
+  EXPECT_FALSE(contains(r.out, "could not be accessed/created.")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Returned.")) << r.out;
+}
+
+TEST(InterpCommands, ReportWritesReportAndEchoesOutsideTheChannels) {
+  kova_env env;
+  run_result r = env.run("REPORT all is well\nEXIT\n");
+  EXPECT_TRUE(contains(r.out, "Reported: ALL IS WELL\n")) << r.out;
+  EXPECT_TRUE(contains(env.read(report_file(env)), " : User Report: ALL IS WELL\r\n"));
+  // The echo bypasses the channels, so it never reaches the copy file.
+  EXPECT_FALSE(contains(env.read(env.temp() + "/KOVA.TXT"), "Reported:"));
+}
+
+TEST(InterpCommands, FlushRestartsReport) {
+  kova_env env;
+  ASSERT_EQ(env.run("EXIT\n").code, 0);  // the report now holds a first run
+  run_result r = env.run("FLUSH\nREPORT after\nEXIT\n");
+  EXPECT_TRUE(contains(r.out, "Report file flushed and restarted.\n")) << r.out;
+  std::vector<std::string> lines = lines_of(env.read(report_file(env)));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(contains(lines[0], " : Report file flushed. Restarted")) << lines[0];
+  EXPECT_TRUE(contains(lines[1], " : User Report: AFTER")) << lines[1];
+  EXPECT_TRUE(contains(lines.back(), " : Reporting terminated.")) << lines.back();
+  EXPECT_FALSE(contains(env.read(report_file(env)), "KOVA Execution Started."));
+}
+
+TEST(InterpCommands, ClassificationBeforeLookup) {
+  struct row {
+    const char* name;
+    const char* input;
+    const char* shown;
+  };
+  const row rows[] = {
+      // A name of 1 to 8 characters before "=" makes a named expression.
+      {"named_expression", "X = NOSUCH\n", "X could not be accessed/created.\n"},
+      {"report_with_early_equals", "REPORT A=B\n", "REPORT A could not be accessed/created.\n"},
+      // Nine characters before "=" leave a command line.
+      {"long_name_is_a_command", "ABCDEFGHI = NOSUCH\n",
+       "Unknown command. Type HELP for help pages.\n"},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run(c.input);
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_TRUE(contains(r.out, c.shown)) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(InterpCommands, OperatorWordsReachTheEvaluator) {
+  // Every operator word makes an unnamed expression that is announced; none is
+  // answered as an unknown command. The evaluators (iterative, infix, prefix)
+  // all get their line.
+  const char* words[] = {"DISPLAY",   "PROJECT",    "!",      "UNION",    "JOIN",
+                         "INTERSECT", "DIFFERENCE", "MINUS",  "PRODUCT",  "SELECT",
+                         "RESTRICT",  "SMJOIN",     "RENAME", "DUPLICATE"};
+  const char* evaluators[][2] = {
+      {"ITERATIVE Y", "INFIX Y"}, {"ITERATIVE N", "INFIX Y"}, {"ITERATIVE N", "INFIX N"}};
+  for (const auto& e : evaluators) {
+    std::string input = std::string(e[0]) + "\n" + e[1] + "\n";
+    for (const char* w : words) input += std::string(w) + " (NOSUCH)\n";
+    input += "EXIT\n";
+    kova_env env;
+    run_result r = env.run(input);
+    EXPECT_EQ(r.code, 0) << e[0] << " " << e[1];
+    EXPECT_FALSE(contains(r.out, "Unknown command.")) << e[0] << " " << e[1] << "\n" << r.out;
+    EXPECT_EQ(count_of(r.out, "A relation could not be accessed/created.\n"), 14)
+        << e[0] << " " << e[1] << "\n"
+        << r.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Start-up, closing and exit: the start and closing texts in their order, exit
+// codes, the missing error file, the report file across runs, the copy file,
+// the start-up script and the end of standard input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace {
+
+const std::string title = "KOVA - An Extensible Relational Algebra Processor. Beta Version #0.10.1";
+
+std::string startup_script(const kova_env& env) {
+  return env.db("MASTER") + "/SOURCE/STARTUP.SRC";
+}
+
+std::string report_file(const kova_env& env) {
+  return env.data() + "/REPORTS/REPORT.TXT";
+}
+
+TEST(InterpStartup, StartAndClosingTextsInOrder) {
+  kova_env env;
+  run_result r = env.run("EXIT\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {title,
+                               "\nStarting.\n",
+                               "\nThis is KOVA - Beta Version #0.10.1\n",
+                               "\nKOVA B0.10 offers:\n",
+                               "+ Support for Relational Structures.\n",
+                               "+ Support for the Relational Algebra.\n",
+                               "+ Nested expressions.\n",
+                               "+ Parse tree review.\n",
+                               "+ Query timing.\n",
+                               "+ Data dictionary.\n",
+                               "+ Extensive documentation.\n",
+                               "+ Examples from popular database texts.\n",
+                               "+ Online help.\n",
+                               "+ Free software under the MIT licence.\n",
+                               "Startup sequence initiated.",
+                               "Closing database [USER]",
+                               title,
+                               "issue",
+                               "tracker",
+                               "repository",
+                               "INFO parameter"}))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Memory available")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Press")) << r.out;  // NAG=N: no key waits
+}
+
+TEST(InterpStartup, DebugShowsMemoryFiguresWithoutLeakage) {
+  kova_env env;
+  run_result r = env.run("EXIT\n", {"DEBUG=Y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {"Memory available at start: ", "Memory available at termination: ",
+                               "\n Memory Leakage: 0\n", " Lowest memory = "}))
+      << r.out;
+}
+
+TEST(InterpStartup, EndingCommandsAndEndOfInputExitWithZero) {
+  struct row {
+    const char* name;
+    const char* input;
+  };
+  const row rows[] = {
+      {"exit", "EXIT\n"},        {"quit_lower_case", "quit\n"},
+      {"stop", "STOP\n"},        {"quit_with_case_sensitivity", "CASE Y\nquit\n"},
+      {"end_of_input", "VER\n"}, {"no_input_at_all", ""},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run(c.input);
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out;
+    EXPECT_TRUE(in_order(r.out, {"Closing database [USER]", title})) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(InterpStartup, EndOfInputAfterCommandsStillRunsThem) {
+  kova_env env;
+  run_result r = env.run("VER\nDIR");  // the last line has no line end
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {"Beta Version #0.10.1\n", "This isn't MS-DOS you know!\n",
+                               "Closing database [USER]"}))
+      << r.out;
+}
+
+TEST(InterpStartup, MissingErrorFileIsFatalWithDirHint) {
+  kova_env env;
+  env.remove(env.data() + "/ERRORS/ERRORS.TXT");
+  run_result r = env.run("EXIT\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(in_order(r.out, {"Fatal Error #1: File not found. Aborting.", "File: ", "ERRORS.TXT",
+                               "Check that the DIR parameter has been set as necessary."}))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Startup sequence initiated.")) << r.out;
+}
+
+TEST(InterpStartup, ReportIsCreatedThenAppendedWithHeader) {
+  kova_env env;
+  env.remove(report_file(env));
+  ASSERT_EQ(env.run("EXIT\n").code, 0);
+  std::vector<std::string> first = lines_of(env.read(report_file(env)));
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(contains(first[0], " : File Created.")) << first[0];
+  EXPECT_TRUE(in_order(env.read(report_file(env)),
+                       {" : KOVA Execution Started.", " : Beta Version #0.10.1 - 22nd May 1996",
+                        " : Reporting terminated."}));
+
+  ASSERT_EQ(env.run("EXIT\n").code, 0);
+  std::vector<std::string> both = lines_of(env.read(report_file(env)));
+  ASSERT_GT(both.size(), first.size() + 5);
+  EXPECT_EQ(both[first.size()], "");
+  EXPECT_EQ(both[first.size() + 1], std::string(79, '#'));
+  EXPECT_EQ(both[first.size() + 2], "# Report File Started");
+  EXPECT_EQ(both[first.size() + 3], std::string(79, '#'));
+  EXPECT_TRUE(contains(both[first.size() + 4], " : File appending started."))
+      << both[first.size() + 4];
+}
+
+TEST(InterpStartup, CopyFileFollowsCopySetting) {
+  struct row {
+    const char* name;
+    const char* option;
+    bool copied;
+  };
+  const row rows[] = {{"copy_on", "COPY=Y", true}, {"copy_off", "COPY=N", false}};
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run("VER\nEXIT\n", {c.option});
+    EXPECT_EQ(r.code, 0) << c.name;
+    std::string copy = env.read(env.temp() + "/KOVA.TXT");
+    if (c.copied) {
+      // Screen output and typed lines both reach the copy.
+      EXPECT_TRUE(in_order(
+          copy, {"Starting.", "VER", "Beta Version #0.10.1", "EXIT", "Closing database [USER]"}))
+          << c.name << "\n"
+          << copy;
+    } else {
+      EXPECT_EQ(copy, "") << c.name;
+    }
+  }
+}
+
+TEST(InterpStartup, StartupScriptEchoesDisplaysAndReturnsToKeyboard) {
+  kova_env env;
+  env.write(startup_script(env), "> Hello there\r\n# a comment\r\n\r\n  ver\r\ndir\r\n");
+  run_result r = env.run("STATUS\nEXIT\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {"Startup sequence initiated.\n", " Hello there\n", ">>\n", ">>ver\n",
+                               "Beta Version #0.10.1\n", ">>dir\n", "This isn't MS-DOS you know!\n",
+                               "Error: #6: ", "Reassigning input to <stdin>.\n", "KOVA Status"}))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "a comment")) << r.out;
+  EXPECT_FALSE(contains(r.out, ">>> Hello")) << r.out;  // display lines are not echoed
+}
+
+TEST(InterpStartup, MissingStartupScriptReportsAndReadsKeyboard) {
+  kova_env env;
+  env.remove(startup_script(env));
+  run_result r = env.run("VER\nEXIT\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {"Error: #2: ", "STARTUP.SRC - DE#2.", "Beta Version #0.10.1"}))
+      << r.out;
+}
+
+TEST(InterpStartup, MissingSourceDirectoryIsFatal) {
+  kova_env env;
+  env.remove(env.db("USER") + "/SOURCE/.gitkeep");
+  env.remove(env.db("USER") + "/SOURCE");
+  ASSERT_FALSE(env.exists(env.db("USER") + "/SOURCE"));
+  run_result r = env.run("EXIT\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(in_order(r.out, {"Fatal Error: #37: ", "/SOURCE - Directory structure correct?"}))
+      << r.out;
+}
+
+}  // namespace
