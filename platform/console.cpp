@@ -32,14 +32,19 @@ void emit(std::string_view text) {
 void on_interrupt(int) {
   if (raw_mode) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   if (stdout_tty) {
-    const char reset[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\n";
+    const char reset[] =
+        "\x1b[0m\x1b"
+        "7\x1b[r\x1b"
+        "8\n";
     ssize_t ignored = ::write(STDOUT_FILENO, reset, sizeof(reset) - 1);
     (void)ignored;
   }
   ::_exit(1);
 }
 
-void reset_at_exit() { console_reset(); }
+void reset_at_exit() {
+  console_reset();
+}
 
 }  // namespace
 
@@ -50,7 +55,9 @@ void console_init() {
   initialised = true;
 }
 
-bool console_is_tty() { return stdout_tty; }
+bool console_is_tty() {
+  return stdout_tty;
+}
 
 void console_write(std::string_view text) {
   // Byte 251 is the check mark of the DOS character set; it never occurs in
@@ -72,11 +79,22 @@ void console_write(std::string_view text) {
 void console_colour(int colour) {
   if (!stdout_tty) return;
   switch (colour) {
-    case 2: emit("\x1b[32m"); break;
-    case 9: emit("\x1b[94m"); break;
-    case 12: emit("\x1b[91m"); break;
-    case 14: emit("\x1b[93m"); break;
-    default: emit("\x1b[0m"); colour_changed = false; return;
+    case 2:
+      emit("\x1b[32m");
+      break;
+    case 9:
+      emit("\x1b[94m");
+      break;
+    case 12:
+      emit("\x1b[91m");
+      break;
+    case 14:
+      emit("\x1b[93m");
+      break;
+    default:
+      emit("\x1b[0m");
+      colour_changed = false;
+      return;
   }
   colour_changed = true;
 }
@@ -118,7 +136,11 @@ void console_reset() {
   if (!stdout_tty) return;
   if (colour_changed) emit("\x1b[0m");
   // Resetting the scroll region moves the cursor, so save and restore it.
-  if (window_set) emit("\x1b" "7\x1b[r\x1b" "8");
+  if (window_set)
+    emit(
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8");
   colour_changed = false;
   window_set = false;
 }
@@ -163,6 +185,10 @@ bool console_read_line(std::string& line) {
   return true;
 }
 
-void console_break_checking_on() { std::signal(SIGINT, on_interrupt); }
+void console_break_checking_on() {
+  std::signal(SIGINT, on_interrupt);
+}
 
-std::string_view console_check_mark() { return "\u221a"; }
+std::string_view console_check_mark() {
+  return "\u221a";
+}

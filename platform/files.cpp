@@ -19,7 +19,9 @@
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -91,7 +93,8 @@ bool pattern_matches(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path, const char* mode) {
+int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path,
+                const char* mode) {
   resolved = resolve_path(path);
   handle = std::fopen(resolved.c_str(), mode);
   if (handle == nullptr) return errno != 0 ? errno : EIO;
@@ -140,7 +143,9 @@ std::string resolve_path(std::string_view path) {
   return result;
 }
 
-bool path_exists(std::string_view path) { return exists_as_given(resolve_path(path)); }
+bool path_exists(std::string_view path) {
+  return exists_as_given(resolve_path(path));
+}
 
 bool dir_exists(std::string_view path) {
   struct stat st;
@@ -176,8 +181,8 @@ std::vector<std::string> list_matching(std::string_view dir, std::string_view pa
 
 void io_fatal(int code, std::string_view operation, std::string_view path) {
   console_reset();
-  std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(operation) +
-                     " " + std::string(path) + "\n";
+  std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(operation) + " " +
+                     std::string(path) + "\n";
   console_write(line);
   std::exit(1);
 }
@@ -202,7 +207,9 @@ int text_append(text_file& file, std::string_view path) {
   return open_stream(file.handle, file.path, path, "ab");
 }
 
-bool text_is_open(const text_file& file) { return file.handle != nullptr; }
+bool text_is_open(const text_file& file) {
+  return file.handle != nullptr;
+}
 
 bool text_read_line(text_file& file, std::string& line) {
   line.clear();
@@ -261,7 +268,9 @@ int byte_create(byte_file& file, std::string_view path) {
   return open_stream(file.handle, file.path, path, "w+b");
 }
 
-bool byte_is_open(const byte_file& file) { return file.handle != nullptr; }
+bool byte_is_open(const byte_file& file) {
+  return file.handle != nullptr;
+}
 
 std::int64_t byte_size(byte_file& file) {
   if (file.handle == nullptr) return 0;

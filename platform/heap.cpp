@@ -25,11 +25,21 @@ void heap_init() {
   if (errno == 0 && end != nullptr && *end == '\0' && bytes >= 0) budget = bytes;
 }
 
-void heap_set_budget(long bytes) { budget = bytes; }
-long heap_free() { return budget - allocated; }
-long heap_largest_block() { return heap_free(); }
-long heap_allocated() { return allocated; }
-void heap_set_error_hook(void (*hook)(long size)) { error_hook = hook; }
+void heap_set_budget(long bytes) {
+  budget = bytes;
+}
+long heap_free() {
+  return budget - allocated;
+}
+long heap_largest_block() {
+  return heap_free();
+}
+long heap_allocated() {
+  return allocated;
+}
+void heap_set_error_hook(void (*hook)(long size)) {
+  error_hook = hook;
+}
 
 bool heap_reserve(std::size_t size) {
   long want = static_cast<long>(size);
@@ -41,4 +51,6 @@ bool heap_reserve(std::size_t size) {
   return true;
 }
 
-void heap_release(std::size_t size) { allocated -= static_cast<long>(size); }
+void heap_release(std::size_t size) {
+  allocated -= static_cast<long>(size);
+}

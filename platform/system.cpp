@@ -33,7 +33,9 @@ void set_command_args(int argc, char** argv) {
   for (int i = 1; i < argc; i++) args.emplace_back(argv[i]);
 }
 
-const std::vector<std::string>& command_args() { return args; }
+const std::vector<std::string>& command_args() {
+  return args;
+}
 
 std::string env_get(const char* name) {
   const char* value = std::getenv(name);
@@ -83,7 +85,8 @@ void random_seed() {
   if (!whole_number(env_get("KOVA_SEED"), seed)) {
     struct timespec ts;
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    seed = static_cast<unsigned long>(ts.tv_sec) * 1000003UL + static_cast<unsigned long>(ts.tv_nsec);
+    seed =
+        static_cast<unsigned long>(ts.tv_sec) * 1000003UL + static_cast<unsigned long>(ts.tv_nsec);
   }
   generator.seed(static_cast<std::mt19937::result_type>(seed));
 }

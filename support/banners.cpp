@@ -65,7 +65,9 @@ void paragraph(const char* const (&lines)[N]) {
 
 }  // namespace
 
-std::string version_text() { return "Beta Version #0.10.1"; }
+std::string version_text() {
+  return "Beta Version #0.10.1";
+}
 
 void show_title() {
   out_colour(14);

@@ -153,11 +153,14 @@ void check_alloc(const void* pointer, std::string_view procedure) {
 }
 
 void heap_error(long size) {
-  errorproc(4, "ATALLOC: " + std::to_string(size) + " MAXAVAIL: " +
-                   std::to_string(heap_largest_block()) + " MEMAVIL: " + std::to_string(heap_free()));
+  errorproc(4, "ATALLOC: " + std::to_string(size) +
+                   " MAXAVAIL: " + std::to_string(heap_largest_block()) +
+                   " MEMAVIL: " + std::to_string(heap_free()));
 }
 
-void set_error_state(int value) { error_value = static_cast<std::int16_t>(value); }
+void set_error_state(int value) {
+  error_value = static_cast<std::int16_t>(value);
+}
 
 int error_state(bool reset) {
   int value = error_value;

@@ -26,7 +26,9 @@ std::string report_path() {
   return path_join(path_join(settings.data_dir, "REPORTS"), "REPORT.TXT");
 }
 
-std::string copy_path() { return path_join(settings.temp_dir, "KOVA.TXT"); }
+std::string copy_path() {
+  return path_join(settings.temp_dir, "KOVA.TXT");
+}
 
 // Creates the report file empty and keeps it open for writing.
 void report_create(const std::string& path) {
@@ -60,7 +62,9 @@ void out_colour(int colour) {
   if (settings.colour) console_colour(colour);
 }
 
-void out_direct(std::string_view text) { console_write(text); }
+void out_direct(std::string_view text) {
+  console_write(text);
+}
 
 void out_directln(std::string_view text) {
   std::string line(text);
@@ -104,8 +108,12 @@ void trace(std::string_view text) {
   out_writeln(text);
 }
 
-void output_enable() { settings.output_on = true; }
-void output_restore() { settings.output_on = settings.ioon; }
+void output_enable() {
+  settings.output_on = true;
+}
+void output_restore() {
+  settings.output_on = settings.ioon;
+}
 
 void screen_open() {
   console_clear_screen();
@@ -130,7 +138,9 @@ void screen_close() {
   copy_channel_open = false;
 }
 
-bool screen_is_open() { return screen_channel_open; }
+bool screen_is_open() {
+  return screen_channel_open;
+}
 
 void report_open() {
   std::string path = report_path();
@@ -166,7 +176,9 @@ void report_flush() {
   report_write("Report file flushed. Restarted");
 }
 
-bool report_suppressed() { return report_opening || !text_is_open(report_file); }
+bool report_suppressed() {
+  return report_opening || !text_is_open(report_file);
+}
 
 void output_start() {
   screen_channel_open = false;

@@ -17,17 +17,23 @@ namespace {
 
 // The Y/N options and the setting each one switches.
 struct yes_no_option {
-  const char* name;               // option word as typed (upper case)
+  const char* name;              // option word as typed (upper case)
   bool settings_area::*setting;  // the setting it switches
 };
 
 const yes_no_option yes_no_options[] = {
-    {"INFIX", &settings_area::infix},         {"TIMING", &settings_area::timing},
-    {"USTIME", &settings_area::ustime},       {"COPY", &settings_area::copy},
-    {"NAG", &settings_area::nag},             {"COLOUR", &settings_area::colour},
-    {"COLOR", &settings_area::colour},        {"TRACE", &settings_area::trace},
-    {"IOON", &settings_area::ioon},           {"CACHE", &settings_area::cache},
-    {"ITERATIVE", &settings_area::iterative}, {"PARSE", &settings_area::parse},
+    {"INFIX", &settings_area::infix},
+    {"TIMING", &settings_area::timing},
+    {"USTIME", &settings_area::ustime},
+    {"COPY", &settings_area::copy},
+    {"NAG", &settings_area::nag},
+    {"COLOUR", &settings_area::colour},
+    {"COLOR", &settings_area::colour},
+    {"TRACE", &settings_area::trace},
+    {"IOON", &settings_area::ioon},
+    {"CACHE", &settings_area::cache},
+    {"ITERATIVE", &settings_area::iterative},
+    {"PARSE", &settings_area::parse},
 };
 
 const char* const usage_lines[] = {

@@ -107,7 +107,9 @@ std::string random_name(int length) {
   return name;
 }
 
-bool has_char(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+bool has_char(std::string_view text, char c) {
+  return text.find(c) != std::string_view::npos;
+}
 
 bool brackets_match(std::string_view text, int& opens, int& closes) {
   opens = static_cast<int>(std::count(text.begin(), text.end(), '('));
@@ -175,7 +177,8 @@ bool file_exists(std::string_view path) {
   std::size_t slash = path.rfind('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name.find_first_of("*?") == std::string_view::npos) return path_exists(path);
-  std::string_view dir = slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
+  std::string_view dir =
+      slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
   if (slash == 0) dir = "/";
   return !list_matching(dir, name).empty();
 }
