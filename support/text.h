@@ -49,6 +49,17 @@ class bstr {
     r.append(b.s_);
     return r;
   }
+  // Two bounded texts of any capacities.
+  template <std::size_t M>
+  friend bool operator==(const bstr& a, const bstr<M>& b) {
+    return a.str() == b.str();
+  }
+  template <std::size_t M>
+  friend std::string operator+(const bstr& a, const bstr<M>& b) {
+    std::string r(a.str());
+    r.append(b.str());
+    return r;
+  }
 
  private:
   std::string s_;
