@@ -1,0 +1,486 @@
+// The relational operators on real relation files: a fresh data directory
+// with a small EMP/DEPT database, operators called as the evaluators call
+// them, and the result relations read back from disk.
+#include "ops/operators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ops/join.h"
+#include "ops/project.h"
+#include "ops/select.h"
+#include "ops/setops.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "storage/dbase.h"
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/e2e.h"
+#include "support/errors.h"
+#include "support/settings.h"
+
+namespace {
+
+using rows = std::vector<std::string>;
+
+class Operators : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string errors = env_.data() + "/ERRORS/ERRORS.TXT";
+    if (!env_.exists(errors)) {
+      std::string messages;
+      for (int i = 1; i <= 99; ++i) messages += "    message " + std::to_string(i) + "\r\n";
+      env_.write(errors, messages);
+    }
+    saved_dir_ = settings.data_dir;
+    settings.data_dir = env_.data();
+    settings.trace = false;
+    settings.cache = false;
+    settings.case_sensitive = false;
+    settings.output_on = true;
+    errors_start();
+    make_dir(env_.data() + "/DATABASE");
+    make_dir(env_.db("OPS"));
+    make_dir(env_.rel_dir("OPS"));
+    heap_before_ = heap_allocated();
+    testing::internal::CaptureStdout();
+    db_ = open_db("OPS");
+    emp_ = make("EMP", "ENO INTEGER NAME STRING DNO INTEGER SAL INTEGER CODE STRING",
+                {"1;SMITH;10;100;10", "2;JONES;20;9;5", "3;BLAKE;10;30;HELLO WORLD",
+                 "4;ADAMS;30;9.99;A", "5;FORD;20;50;"});
+    dept_ = make("DEPT", "DNO INTEGER NAME STRING", {"10;SALES", "20;RESEARCH", "40;OPS"});
+    printed();
+  }
+
+  void TearDown() override {
+    relations_dispose(db_);
+    dispose_db(db_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(heap_allocated(), heap_before_) << "records leaked";
+    settings.data_dir = saved_dir_;
+  }
+
+  // Everything printed since the last call.
+  std::string printed() {
+    std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    return out;
+  }
+
+  // A permanent relation with the given attributes and ";"-separated tuples.
+  relation* make(const std::string& name, const std::string& attributes, const rows& tuples) {
+    relation* rel = relation_define(db_, name, attributes);
+    for (const std::string& t : tuples) tuple_add_text(rel, t + ";", ';');
+    return rel;
+  }
+
+  // A relation of n string attributes A1..An holding one tuple of values 1..n.
+  relation* wide(const std::string& name, int n) {
+    std::string attributes;
+    std::string values;
+    for (int i = 1; i <= n; ++i) {
+      attributes += " " + name + std::to_string(i) + " STRING";
+      values += std::to_string(i) + ";";
+    }
+    relation* rel = relation_define(db_, name, attributes);
+    tuple_add_text(rel, values, ';');
+    return rel;
+  }
+
+  // The tuples of rel as read from its file, values joined with ",".
+  static rows tuples_of(relation* rel) {
+    rows out;
+    text_file file;
+    int count = 0;
+    for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr;
+         tuple_findnext(t, file, count)) {
+      std::string line;
+      for (int i = 1; i <= max_attributes && t->tdatum[i] && t->tdatum[i]->fld; ++i) {
+        if (i > 1) line += ",";
+        line += t->tdatum[i]->value.str();
+      }
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  // The attributes of rel as NAME:type, joined with ",".
+  static std::string attributes_of(relation* rel) {
+    std::string out;
+    for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true)) {
+      if (!out.empty()) out += ",";
+      out += field_name(f) + ":" + std::to_string(field_type(f));
+    }
+    return out;
+  }
+
+  // Values of one attribute position over rel's tuples.
+  static rows column(relation* rel, int position) {
+    rows out;
+    for (const std::string& line : tuples_of(rel)) {
+      std::string rest = line;
+      for (int i = 1; i < position; ++i) rest.erase(0, rest.find(',') + 1);
+      out.push_back(rest.substr(0, rest.find(',')));
+    }
+    return out;
+  }
+
+  static int count_lines(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (const std::string& l : lines_of(text)) n += l == line;
+    return n;
+  }
+
+  kova_env env_;
+  std::string saved_dir_;
+  long heap_before_ = 0;
+  database* db_ = nullptr;
+  relation* emp_ = nullptr;
+  relation* dept_ = nullptr;
+};
+
+const rows emp_rows = {"1,SMITH,10,100,10", "2,JONES,20,9,5", "3,BLAKE,10,30,HELLO WORLD",
+                       "4,ADAMS,30,9.99,A", "5,FORD,20,50,"};
+
+TEST_F(Operators, SelectConditionLanguage) {
+  struct row {
+    const char* name;
+    const char* condition;
+    rows names;
+  };
+  const row cases[] = {
+      {"no brackets", "NAME = 'SMITH'", {"SMITH"}},
+      {"brackets", "(NAME = 'SMITH')", {"SMITH"}},
+      {"AND", "(DNO = '10') AND (SAL > '50')", {"SMITH"}},
+      {"OR", "(DNO = '10') OR (SAL = '9')", {"SMITH", "JONES", "BLAKE"}},
+      {"every AND before any OR: (JONES and 10) or 100",
+       "(NAME = 'JONES') OR (DNO = '10') AND (SAL = '100')",
+       {"SMITH"}},
+      {"integer attribute compares numerically", "SAL > '30'", {"SMITH", "FORD"}},
+      {"numeric against a decimal", "SAL > '9'", {"SMITH", "BLAKE", "ADAMS", "FORD"}},
+      {"string attribute compares as text", "CODE > '9'", {"BLAKE", "ADAMS"}},
+      {"literal '-5' reads as 5", "CODE = '-5'", {"JONES"}},
+      {"inner blank kept", "CODE = 'HELLO WORLD'", {"BLAKE"}},
+      {"'a,b' is the unknown attribute A", "CODE = 'A,B'", {"FORD"}},
+      {"unknown attribute is empty", "CODE = UNKNOWN", {"FORD"}},
+      {"literal with a point", "SAL = '9.99'", {"ADAMS"}},
+      {"qualified with own name", "EMP.NAME = 'SMITH'", {"SMITH"}},
+      {"qualified with another name", "X.NAME = 'SMITH'", {}},
+      {"literal written first", "'SMITH' = NAME", {"SMITH"}},
+      {"not an operator", "NAME => 'SMITH'", {}},
+      {"missing operator", "NAME 'SMITH'", {}},
+      {"unbalanced quote names an attribute", "NAME = 'SMITH", {}},
+      {"not equal", "DNO <> '20'", {"SMITH", "BLAKE", "ADAMS"}},
+      {"empty condition keeps all", "", {"SMITH", "JONES", "BLAKE", "ADAMS", "FORD"}},
+  };
+  for (const row& c : cases) {
+    relation* result = select(db_, emp_, c.condition, "");
+    ASSERT_NE(result, nullptr) << c.name;
+    EXPECT_EQ(column(result, 2), c.names) << c.name;
+    EXPECT_EQ(attributes_of(result), "ENO:1,NAME:0,DNO:1,SAL:1,CODE:0") << c.name;
+    relation_remove(db_, result);
+  }
+  EXPECT_EQ(tuples_of(emp_), emp_rows);
+  EXPECT_EQ(printed().find("Error"), std::string::npos);
+}
+
+TEST_F(Operators, SelectNumericErrors) {
+  // An unquoted number is an unknown attribute: its empty value is no number.
+  relation* result = select(db_, emp_, "SAL > 30", "R1");
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(tuples_of(result).empty());
+  std::string out = printed();
+  EXPECT_EQ(count_lines(out, "s2i: "), 5) << out;
+
+  result = select(db_, emp_, "(SAL > 'TEN') OR (NAME = 'FORD')", "R2");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(column(result, 2), rows{"FORD"});
+  out = printed();
+  EXPECT_EQ(count_lines(out, "s2i: TEN"), 5) << out;
+  EXPECT_NE(out.find("Error: #35"), std::string::npos) << out;
+}
+
+TEST_F(Operators, SelectRefusals) {
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += std::string(i ? " OR " : "") + "(NAME = 'SMITH')";
+  EXPECT_EQ(select(db_, emp_, eleven, "R1"), nullptr);
+  EXPECT_EQ(relation_find(db_, "R1"), nullptr);
+  EXPECT_NE(printed().find("Error: #16"), std::string::npos);
+
+  EXPECT_EQ(select(db_, emp_, "", "DEPT"), nullptr);
+  EXPECT_NE(printed().find("relation: DEPT"), std::string::npos);
+  EXPECT_EQ(select(db_, emp_, "", "R*"), nullptr);
+  EXPECT_NE(printed().find("Relation R*"), std::string::npos);
+  EXPECT_EQ(select(db_, nullptr, "", "R3"), nullptr);
+  EXPECT_EQ(relation_find(db_, "R3"), nullptr);
+  EXPECT_EQ(tuples_of(emp_), emp_rows);
+  EXPECT_EQ(tuples_of(dept_).size(), 3u);
+}
+
+TEST_F(Operators, ResultNamesAndTemporaryResults) {
+  relation* s = select(db_, emp_, "", "");
+  relation* p = project(db_, emp_, "NAME", "");
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(p, nullptr);
+  for (auto [rel, length] : {std::pair{s, 8u}, std::pair{p, 6u}}) {
+    std::string name = relation_name(rel);
+    ASSERT_EQ(name.size(), length) << name;
+    EXPECT_EQ(name[0], 'L');
+    for (char c : name) EXPECT_TRUE(c >= 'A' && c <= 'Z') << name;
+    EXPECT_TRUE(relation_is_temporary(rel));
+    EXPECT_TRUE(env_.exists(env_.rel_dir("OPS") + "/" + name + ".TMP")) << name;
+  }
+}
+
+TEST_F(Operators, Project) {
+  struct row {
+    const char* name;
+    const char* list;
+    int count;
+    const char* attributes;
+    rows tuples;
+    const char* error;
+  };
+  const row cases[] = {
+      {"list order",
+       "DNO NAME",
+       2,
+       "DNO:1,NAME:0",
+       {"10,SMITH", "20,JONES", "10,BLAKE", "30,ADAMS", "20,FORD"},
+       nullptr},
+      {"duplicates dropped in first occurrence order",
+       "DNO",
+       1,
+       "DNO:1",
+       {"10", "20", "30"},
+       nullptr},
+      {"repeats allowed",
+       "NAME, NAME",
+       2,
+       "NAME:0,NAME:0",
+       {"SMITH,SMITH", "JONES,JONES", "BLAKE,BLAKE", "ADAMS,ADAMS", "FORD,FORD"},
+       nullptr},
+      {"lower case finds", "dno", 1, "DNO:1", {"10", "20", "30"}, nullptr},
+      {"unknown among known",
+       "DNO, bogus, CODE",
+       2,
+       "DNO:1,CODE:0",
+       {"10,10", "20,5", "10,HELLO WORLD", "30,A", "20,"},
+       "Project: BOGUS"},
+      {"only unknown names", "BOGUS", 0, "", {}, "Project: BOGUS"},
+      {"empty list", "", 0, "", {}, nullptr},
+  };
+  for (const row& c : cases) {
+    relation* result = project(db_, emp_, c.list, "P");
+    ASSERT_NE(result, nullptr) << c.name;
+    EXPECT_EQ(result->attribute_count, c.count) << c.name;
+    if (c.count > 0) {
+      EXPECT_EQ(attributes_of(result), c.attributes) << c.name;
+      EXPECT_EQ(tuples_of(result), c.tuples) << c.name;
+    } else {
+      EXPECT_EQ(env_.size(env_.rel_dir("OPS") + "/P.REL"), 0) << c.name;
+    }
+    std::string out = printed();
+    if (c.error) {
+      EXPECT_EQ(count_lines(out, c.error), 1) << c.name << out;
+    } else {
+      EXPECT_EQ(out.find("Error"), std::string::npos) << c.name << out;
+    }
+    relation_remove(db_, result);
+  }
+  // An empty operand gives the known attributes and looks up nothing.
+  relation* empty = make("NONE", "A STRING B STRING", {});
+  relation* result = project(db_, empty, "B BOGUS", "P");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(attributes_of(result), "B:0");
+  EXPECT_TRUE(tuples_of(result).empty());
+  EXPECT_EQ(printed().find("Error"), std::string::npos);
+  EXPECT_EQ(project(db_, nullptr, "A", "Q"), nullptr);
+  EXPECT_EQ(relation_find(db_, "Q"), nullptr);
+}
+
+TEST_F(Operators, SetOperators) {
+  relation* r1 = make("R1", "K STRING", {"A1"});
+  relation* r2 = make("R2", "K STRING", {"A1", "A2"});
+  struct row {
+    const char* name;
+    relation* (*op)(database*, relation*, relation*, std::string_view);
+    relation* a;
+    relation* b;
+    rows tuples;
+  };
+  const row cases[] = {
+      {"union with itself", union_, emp_, emp_, emp_rows},
+      {"intersect with itself", intersect, emp_, emp_, emp_rows},
+      {"difference with itself", difference, emp_, emp_, {}},
+      {"union", union_, r1, r2, {"A1", "A2"}},
+      {"union other way", union_, r2, r1, {"A1", "A2"}},
+      {"intersect", intersect, r2, r1, {"A1"}},
+      {"difference empty", difference, r1, r2, {}},
+      {"difference", difference, r2, r1, {"A2"}},
+  };
+  for (const row& c : cases) {
+    relation* result = c.op(db_, c.a, c.b, "S");
+    ASSERT_NE(result, nullptr) << c.name;
+    EXPECT_EQ(tuples_of(result), c.tuples) << c.name;
+    relation_remove(db_, result);
+  }
+  EXPECT_EQ(printed().find("Error"), std::string::npos);
+
+  // Compatible despite types: the result takes the second operand's.
+  relation* typed = make("TYPED", "K INTEGER", {"7"});
+  relation* result = union_(db_, r1, typed, "S");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(attributes_of(result), "K:1");
+  EXPECT_EQ(tuples_of(result), (rows{"A1", "7"}));
+  relation_remove(db_, result);
+  relation* empty = make("NONE", "K STRING", {});
+  result = difference(db_, r2, empty, "S");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(tuples_of(result), (rows{"A1", "A2"}));
+  relation_remove(db_, result);
+
+  relation* other = make("OTHER", "J STRING", {"A1"});
+  struct refusal {
+    relation* (*op)(database*, relation*, relation*, std::string_view);
+    relation* a;
+    relation* b;
+    const char* text;
+  };
+  const refusal refusals[] = {
+      {union_, emp_, dept_, "Union of: EMP and DEPT"},
+      {intersect, r1, other, "Intersection of: R1 and OTHER"},
+      {difference, nullptr, r1, "Difference of:  and R1"},
+      {union_, r1, nullptr, "Union of: R1 and "},
+  };
+  for (const refusal& r : refusals) {
+    EXPECT_EQ(r.op(db_, r.a, r.b, "S"), nullptr) << r.text;
+    EXPECT_EQ(relation_find(db_, "S"), nullptr) << r.text;
+    std::string out = printed();
+    EXPECT_EQ(count_lines(out, r.text), 1) << out;
+    EXPECT_NE(out.find("Error: #9"), std::string::npos) << out;
+  }
+  EXPECT_EQ(tuples_of(r1), rows{"A1"});
+}
+
+TEST_F(Operators, ProductAndJoin) {
+  relation* result = product(db_, dept_, emp_, "PR");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(attributes_of(result), "DNO:1,NAME:0,ENO:1,EMP.NAME:0,EMP.DNO:1,SAL:1,CODE:0");
+  rows tuples = tuples_of(result);
+  ASSERT_EQ(tuples.size(), 15u);
+  EXPECT_EQ(tuples[0], "10,SALES,1,SMITH,10,100,10");
+  EXPECT_EQ(tuples[4], "10,SALES,5,FORD,20,50,");
+  EXPECT_EQ(tuples[5], "20,RESEARCH,1,SMITH,10,100,10");
+
+  relation* p = make("P", "X STRING", {"A", "AB"});
+  relation* q = make("Q", "Y STRING", {"BC", "C"});
+  result = product(db_, p, q, "");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(tuples_of(result), (rows{"A,BC", "A,C", "AB,BC"}));
+
+  relation* none = make("NONE", "Z STRING", {});
+  result = product(db_, emp_, none, "");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->attribute_count, 6);
+  EXPECT_TRUE(tuples_of(result).empty());
+
+  result = join(db_, emp_, dept_, "EMP.DNO = DEPT.DNO", "J1");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(attributes_of(result), "ENO:1,NAME:0,DNO:1,SAL:1,CODE:0,DEPT.DNO:1,DEPT.NAME:0");
+  EXPECT_EQ(tuples_of(result),
+            (rows{"1,SMITH,10,100,10,10,SALES", "2,JONES,20,9,5,20,RESEARCH",
+                  "3,BLAKE,10,30,HELLO WORLD,10,SALES", "5,FORD,20,50,,20,RESEARCH"}));
+  for (const char* full : {"DNO = DNO", ""}) {
+    result = join(db_, emp_, dept_, full, "");
+    ASSERT_NE(result, nullptr) << full;
+    EXPECT_EQ(tuples_of(result).size(), 15u) << full;
+  }
+  result = join(db_, emp_, dept_, "(EMP.DNO = DEPT.DNO) AND (DEPT.NAME = 'SALES')", "");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(column(result, 2), (rows{"SMITH", "BLAKE"}));
+
+  // A relation joined with itself: another qualifier names the inner tuple.
+  result = join(db_, dept_, dept_, "DEPT.DNO < X.DNO", "SELF");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(attributes_of(result), "DNO:1,NAME:0,DEPT.DNO:1,DEPT.NAME:0");
+  EXPECT_EQ(tuples_of(result),
+            (rows{"10,SALES,20,RESEARCH", "10,SALES,40,OPS", "20,RESEARCH,40,OPS"}));
+  EXPECT_EQ(printed().find("Error"), std::string::npos);
+
+  EXPECT_EQ(product(db_, emp_, nullptr, "N1"), nullptr);
+  EXPECT_EQ(join(db_, nullptr, dept_, "", "N2"), nullptr);
+  EXPECT_EQ(join(db_, emp_, dept_, "", "EMP"), nullptr);
+  EXPECT_EQ(relation_find(db_, "N1"), nullptr);
+  EXPECT_EQ(relation_find(db_, "N2"), nullptr);
+  EXPECT_EQ(tuples_of(emp_), emp_rows);
+}
+
+TEST_F(Operators, AttributeLimit) {
+  relation* a = wide("A", 30);
+  relation* b = wide("B", 30);
+  printed();
+  relation* result = product(db_, a, b, "W");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->attribute_count, 55);
+  std::string out = printed();
+  EXPECT_EQ(count_lines(out, "Current limit set to: 55"), 1) << out;
+  rows tuples = tuples_of(result);
+  ASSERT_EQ(tuples.size(), 1u);
+  std::string expected;
+  for (int i = 1; i <= 30; ++i) expected += std::to_string(i) + ",";
+  for (int i = 1; i <= 25; ++i) expected += std::to_string(i) + (i < 25 ? "," : "");
+  EXPECT_EQ(tuples[0], expected);
+  std::string names = attributes_of(result);
+  EXPECT_NE(names.find("B25:0"), std::string::npos);
+  EXPECT_EQ(names.find("B26"), std::string::npos);
+
+  // A projection listing more than 55 attributes keeps the first 55.
+  std::string list;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 1; j <= 30; ++j) list += " A" + std::to_string(j);
+  result = project(db_, a, list, "WP");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->attribute_count, 55);
+  EXPECT_EQ(tuples_of(result).size(), 1u);
+  EXPECT_EQ(count_lines(printed(), "Current limit set to: 55"), 1);
+}
+
+TEST_F(Operators, DuplicateDisplayAndFirstTuple) {
+  relation* copy = duplicate_relation(db_, dept_, "COPY");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(tuples_of(copy), (rows{"10,SALES", "20,RESEARCH", "40,OPS"}));
+  EXPECT_TRUE(relation_is_temporary(copy));
+  printed();
+
+  EXPECT_EQ(display_relation(dept_), dept_);
+  std::vector<std::string> lines = lines_of(printed());
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "Relation: DEPT");
+  EXPECT_EQ(lines[1], "DNO" + std::string(23, ' ') + "NAME" + std::string(22, ' '));
+  EXPECT_EQ(lines[2], std::string(50, '-'));
+  EXPECT_EQ(lines[3], "10" + std::string(24, ' ') + "SALES");
+  EXPECT_EQ(lines[5], "40" + std::string(24, ' ') + "OPS");
+
+  relation* none = make("NONE", "A STRING", {});
+  printed();
+  display_relation(none);
+  EXPECT_EQ(lines_of(printed()).size(), 3u);
+
+  std::string text = "junk";
+  first_tuple_text(dept_, text);
+  EXPECT_EQ(text, "10SALES");
+  first_tuple_text(none, text);
+  EXPECT_EQ(text, "");
+
+  EXPECT_EQ(display_relation(nullptr), nullptr);
+  first_tuple_text(nullptr, text);
+  int errors = 0;
+  for (const std::string& line : lines_of(printed())) errors += line.rfind("Error: #12", 0) == 0;
+  EXPECT_EQ(errors, 2);
+}
+
+}  // namespace
