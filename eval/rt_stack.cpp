@@ -10,6 +10,35 @@
 #include "support/errors.h"
 #include "support/output.h"
 
+namespace {
+
+// A relation stack cell that also keeps the name its relation had when it
+// was pushed. A relation removed meanwhile (DELETE) leaves a stale link on
+// the stack, and a relation created later may be given the same address;
+// the name tells such a newcomer apart, so that it is never removed in the
+// place of the one that was pushed.
+struct named_cell : rtion_cell {
+  bstr<8> name;  // the relation's name at the push, empty for nil
+};
+
+relation* rtion_pop_named(rtion_stack*& stack, std::string& name) {
+  name.clear();
+  if (stack == nullptr || stack->top == nullptr) {
+    errorproc(21, "(rtion_pop_stack)");
+    if (stack != nullptr) stack->count = 0;
+    return nullptr;
+  }
+  named_cell* cell = static_cast<named_cell*>(stack->top);
+  relation* item = cell->item;
+  name = cell->name.str();
+  stack->top = cell->next;
+  heap_delete(cell);
+  --stack->count;
+  return item;
+}
+
+}  // namespace
+
 pt_stack* pt_create_stack() {
   pt_stack* stack = heap_new<pt_stack>();
   check_alloc(stack, "rt_stack.pt_create_stack");
@@ -75,26 +104,18 @@ rtion_stack* rtion_create_stack() {
 
 void rtion_push_stack(rtion_stack* stack, relation* item) {
   if (stack == nullptr) return;
-  rtion_cell* cell = heap_new<rtion_cell>();
+  named_cell* cell = heap_new<named_cell>();
   check_alloc(cell, "rt_stack.rtion_push_stack");
   cell->item = item;
+  if (item != nullptr) cell->name = relation_name(item);
   cell->next = stack->top;
   stack->top = cell;
   ++stack->count;
 }
 
 relation* rtion_pop_stack(rtion_stack*& stack) {
-  if (stack == nullptr || stack->top == nullptr) {
-    errorproc(21, "(rtion_pop_stack)");
-    if (stack != nullptr) stack->count = 0;
-    return nullptr;
-  }
-  rtion_cell* cell = stack->top;
-  relation* item = cell->item;
-  stack->top = cell->next;
-  heap_delete(cell);
-  --stack->count;
-  return item;
+  std::string name;
+  return rtion_pop_named(stack, name);
 }
 
 bool rtion_stack_empty(const rtion_stack* stack) {
@@ -125,11 +146,13 @@ void rtion_stack_remove_temporaries(database* db, rtion_stack*& stack) {
     return;
   }
   while (!rtion_stack_empty(stack)) {
-    relation* rel = rtion_pop_stack(stack);
+    std::string name;
+    relation* rel = rtion_pop_named(stack, name);
     // A relation pushed twice is gone from the list after its first removal,
-    // and one deleted by the user meanwhile is not in it either: the
-    // membership test keeps a stale link from being followed.
-    if (rel != nullptr && relation_is_member(db, rel) && relation_is_temporary(rel))
+    // and one deleted meanwhile is not in it either: the membership test
+    // comes first, so that a stale link is never followed.
+    if (rel != nullptr && relation_is_member(db, rel) && relation_name(rel) == name &&
+        relation_is_temporary(rel))
       relation_remove(db, rel);
   }
   rtion_stack_clear(stack);

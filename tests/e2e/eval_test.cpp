@@ -1,0 +1,520 @@
+// Expressions typed at the prompt, through each of the three evaluators, on a
+// small fixture in the USER database: R(A,B) = {1 X, 2 Y}, S(A,B) = {2 Y,
+// 3 Z}, T(C,D) = {1 P, 3 Q}. Results are made permanent with CHANGE so that
+// their tuple files can be read after the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace {
+
+using lines_t = std::vector<std::string>;
+
+void write_relation(const kova_env& env, const std::string& name, const lines_t& attributes,
+                    const lines_t& tuples) {
+  std::string fld, rel;
+  for (const auto& a : attributes) fld += a + "\r\nSTRING\r\n";
+  for (const auto& t : tuples) rel += t + "\r\n";
+  env.write(env.rel_dir("USER") + "/" + name + ".FLD", fld);
+  env.write(env.rel_dir("USER") + "/" + name + ".REL", rel);
+}
+
+void write_fixture(const kova_env& env) {
+  write_relation(env, "R", {"A", "B"}, {"1\\X\\", "2\\Y\\"});
+  write_relation(env, "S", {"A", "B"}, {"2\\Y\\", "3\\Z\\"});
+  write_relation(env, "T", {"C", "D"}, {"1\\P\\", "3\\Q\\"});
+}
+
+// The tuple lines of a relation file of USER, sorted; {"<missing>"} without file.
+lines_t tuples_of(const kova_env& env, const std::string& name) {
+  const std::string path = env.rel_dir("USER") + "/" + name + ".REL";
+  if (!env.exists(path)) return {"<missing>"};
+  lines_t l = lines_of(env.read(path));
+  std::sort(l.begin(), l.end());
+  return l;
+}
+
+int occurrences(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+std::string join_lines(const lines_t& l) {
+  std::string s;
+  for (const auto& x : l) s += x + "\n";
+  return s;
+}
+
+const lines_t iterative_parser = {};
+const lines_t infix_evaluator = {"ITERATIVE N"};
+const lines_t prefix_evaluator = {"ITERATIVE N", "INFIX N"};
+
+struct row {
+  std::string name;     // what the row shows
+  std::string line;     // the input line
+  std::string result;   // relation whose tuples are checked ("" none)
+  lines_t tuples;       // its sorted tuple lines
+  lines_t messages;     // texts that must appear, in this order, in the row's output
+  lines_t absent = {};  // texts that must not appear in the row's output
+};
+
+// Runs every row's line in one session (each after a marker line), makes the
+// checked results permanent and compares the output and files per row.
+void run_table(const lines_t& evaluator, const std::vector<row>& rows) {
+  kova_env env;
+  write_fixture(env);
+  lines_t input = evaluator;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    input.push_back("REPORT MARK " + std::to_string(i));
+    input.push_back(rows[i].line);
+  }
+  input.push_back("REPORT MARK END");
+  for (const row& r : rows)
+    if (!r.result.empty() && r.result != "R" && r.result != "S")
+      input.push_back("CHANGE " + r.result);
+  input.push_back("EXIT");
+  run_result run = env.run(join_lines(input));
+  EXPECT_EQ(run.code, 0) << run.out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const row& r = rows[i];
+    const std::string mark = "Reported: MARK " + std::to_string(i) + "\n";
+    const std::string next =
+        "Reported: MARK " + (i + 1 < rows.size() ? std::to_string(i + 1) : "END");
+    auto from = run.out.find(mark);
+    auto to = run.out.find(next);
+    ASSERT_NE(from, std::string::npos) << r.name << "\n" << run.out;
+    ASSERT_NE(to, std::string::npos) << r.name << "\n" << run.out;
+    const std::string out = run.out.substr(from + mark.size(), to - from - mark.size());
+    EXPECT_TRUE(in_order(out, r.messages)) << r.name << ": " << r.line << "\n" << out;
+    for (const auto& a : r.absent)
+      EXPECT_FALSE(contains(out, a)) << r.name << ": " << a << "\n" << out;
+    if (!r.result.empty() && !r.tuples.empty()) {
+      EXPECT_EQ(tuples_of(env, r.result), r.tuples) << r.name << ": " << r.line;
+    }
+  }
+}
+
+const lines_t rs_union = {"1\\X\\", "2\\Y\\", "3\\Z\\"};
+const lines_t r_minus_s = {"1\\X\\"};
+const lines_t r_times_t = {"1\\X\\1\\P\\", "1\\X\\3\\Q\\", "2\\Y\\1\\P\\", "2\\Y\\3\\Q\\"};
+
+// Rows that the infix evaluator and the iterative parser treat alike.
+std::vector<row> infix_language_rows() {
+  return {
+      {"union, word between", "E01=(R) UNION (S)", "E01", rs_union, {"E01 Returned."}},
+      {"union, word before", "E02=UNION (R) (S)", "E02", rs_union, {"E02 Returned."}},
+      {"union, word after", "E03=(R) (S) UNION", "E03", rs_union, {"E03 Returned."}},
+      {"intersect", "E04=(R) INTERSECT (S)", "E04", {"2\\Y\\"}, {"E04 Returned."}},
+      {"difference", "E05=(R) DIFFERENCE (S)", "E05", r_minus_s, {"E05 Returned."}},
+      {"minus before", "E06=MINUS (R) (S)", "E06", r_minus_s, {"E06 Returned."}},
+      {"product", "E07=(R) PRODUCT (T)", "E07", r_times_t, {"E07 Returned."}},
+      {"select", "E08=(R) SELECT (A='1')", "E08", {"1\\X\\"}, {"E08 Returned."}},
+      {"restrict, word after", "E09=(R) (A='2') RESTRICT", "E09", {"2\\Y\\"}, {"E09 Returned."}},
+      {"project", "E10=(R) PROJECT (B)", "E10", {"X\\", "Y\\"}, {"E10 Returned."}},
+      {"join", "E11=(R) JOIN (T) (A=T.C)", "E11", {"1\\X\\1\\P\\"}, {"E11 Returned."}},
+      {"duplicate", "E12=(R) DUPLICATE", "E12", {"1\\X\\", "2\\Y\\"}, {"E12 Returned."}},
+      {"relation alone", "E13=(R)", "", {}, {"R Returned."}},
+      {"nested right", "E14=(R) UNION ((S) SELECT (A='3'))", "E14", rs_union, {"E14 Returned."}},
+      {"nested left",
+       "E15=((R) UNION (S)) PROJECT (B)",
+       "E15",
+       {"X\\", "Y\\", "Z\\"},
+       {"E15 Returned."}},
+      {"nested four deep",
+       "E16=((((R) UNION (S)) MINUS (R)) SELECT (B='Z')) PROJECT (A)",
+       "E16",
+       {"3\\"},
+       {"E16 Returned."}},
+      {"nested join",
+       "E17=((R) UNION (S)) JOIN (T) (A=T.C)",
+       "E17",
+       {"1\\X\\1\\P\\", "3\\Z\\3\\Q\\"},
+       {"E17 Returned."}},
+      {"unnamed", "UNION (R) (S)", "", {}, {" Returned."}, {"could not"}},
+      {"name in use",
+       "R=(S) UNION (S)",
+       "R",
+       {"1\\X\\", "2\\Y\\"},
+       {"relation: R", "R could not be accessed/created."}},
+      {"join without condition",
+       "E18=(R) JOIN (S)",
+       "",
+       {},
+       {"E18 could not be accessed/created."}},
+  };
+}
+
+TEST(EvalInfix, OperatorsNotationsAndNesting) {
+  std::vector<row> rows = infix_language_rows();
+  const std::vector<row> own = {
+      {"postfix display returns its operand",
+       "E30=(R) DISPLAY",
+       "",
+       {},
+       {"Relation: R", "R Returned."}},
+      {"display word before", "E31=DISPLAY (R) (S)", "", {}, {"Relation: R", "R Returned."}},
+      {"missing operand", "E32=(NOSUCH) UNION (S)", "", {}, {"E32 could not be accessed/created."}},
+      {"operand in two brackets",
+       "E33=(((R))) UNION (S)",
+       "",
+       {},
+       {"E33 could not be accessed/created."}},
+      {"three groups without join",
+       "E34=(R) UNION (S) (A=B)",
+       "",
+       {},
+       {"Error: #24: ", "Whilst evaluating (R) UNION (S) (A=B)", "E34 could not"}},
+      {"unknown word",
+       "E35=(R) FROB (S)",
+       "",
+       {},
+       {"Error: #24: ", "Whilst evaluating (R) FROB (S)"}},
+      {"unnamed failure",
+       "UNION (R) (NOSUCH)",
+       "",
+       {},
+       {"A relation could not be accessed/created."}},
+  };
+  rows.insert(rows.end(), own.begin(), own.end());
+  run_table(infix_evaluator, rows);
+}
+
+TEST(EvalIterative, OperatorsNotationsAndNesting) {
+  std::vector<row> rows = infix_language_rows();
+  const std::vector<row> own = {
+      {"missing operand",
+       "E32=(NOSUCH) UNION (S)",
+       "",
+       {},
+       {"Error: #14: ", "NOSUCH", "E32 could not"}},
+      {"operand in two brackets",
+       "E33=(((R))) UNION (S)",
+       "",
+       {},
+       {"Error: #14: ", "(R)", "E33 could not"}},
+      {"three groups without join",
+       "E34=(R) UNION (S) (A=B)",
+       "",
+       {},
+       {"Error: #38: ", "Can't determine operation", "E34 could not"}},
+      {"postfix display is no operation here",
+       "E35=(R) DISPLAY",
+       "",
+       {},
+       {"Error: #38: ", "Can't determine operation", "E35 could not"}},
+      {"command word",
+       "E36=(R) DELETE (S)",
+       "",
+       {},
+       {"Error: #38: ", "DELETE", "Error: #38: ", "Can't determine operation"}},
+      {"unnamed failure", "UNION (R) (NOSUCH)", "", {}, {"Error: #14: ", "A relation could not"}},
+  };
+  rows.insert(rows.end(), own.begin(), own.end());
+  run_table(iterative_parser, rows);
+}
+
+// n SELECT operations nested inside each other around R.
+std::string nested_selects(int n) {
+  std::string e = "R";
+  for (int i = 0; i < n; ++i) e = "SELECT ((" + e + ") (A='1'))";
+  return e;
+}
+
+TEST(EvalPrefix, OperatorsNestingAndErrors) {
+  const std::string seven = nested_selects(7);
+  const std::vector<row> rows = {
+      {"union", "E01=UNION ((R) (S))", "E01", rs_union, {"E01 Returned."}},
+      {"intersect", "E02=INTERSECT ((R) (S))", "E02", {"2\\Y\\"}, {"E02 Returned."}},
+      {"difference", "E03=DIFFERENCE ((R) (S))", "E03", r_minus_s, {"E03 Returned."}},
+      {"minus", "E04=MINUS ((R) (S))", "E04", r_minus_s, {"E04 Returned."}},
+      {"product", "E05=PRODUCT ((R) (T))", "E05", r_times_t, {"E05 Returned."}},
+      {"select", "E06=SELECT ((R) (A='1'))", "E06", {"1\\X\\"}, {"E06 Returned."}},
+      {"restrict", "E07=RESTRICT ((R) (A='2'))", "E07", {"2\\Y\\"}, {"E07 Returned."}},
+      {"project", "E08=PROJECT ((R) (B))", "E08", {"X\\", "Y\\"}, {"E08 Returned."}},
+      {"join", "E09=JOIN ((R) (T) (A=T.C))", "E09", {"1\\X\\1\\P\\"}, {"E09 Returned."}},
+      {"nested",
+       "E10=PROJECT ((UNION ((R) (S))) (B))",
+       "E10",
+       {"X\\", "Y\\", "Z\\"},
+       {"E10 Returned."}},
+      {"nested four deep",
+       "E11=PROJECT ((SELECT ((MINUS ((UNION ((R) (S))) (R))) (B='Z'))) (A))",
+       "E11",
+       {"3\\"},
+       {"E11 Returned."}},
+      {"six levels evaluate",
+       "E12=" + nested_selects(6),
+       "E12",
+       {"1\\X\\"},
+       {"E12 Returned."},
+       {"Error: #22: "}},
+      {"seven levels: one depth error",
+       "E13=" + seven,
+       "",
+       {},
+       {"Error: #22: ", "Check brackets are correct. (See help page #2)", "E13 could not"},
+       {"Error: #19: "}},
+      {"display returns its operand",
+       "E14=DISPLAY ((R))",
+       "",
+       {},
+       {"Relation: R", "R Returned."},
+       {"E14"}},
+      {"group without bracketed operand",
+       "PROJECT (R) (B)",
+       "",
+       {},
+       {"Error: #24: ", "Whilst evaluating R",
+        "Error: #19: ", "Whilst executing: PROJECT in PROJECT (R) (B)",
+        "A relation could not be accessed/created."}},
+      {"missing relation at every level",
+       "E15=UNION ((NOSUCH) (S))",
+       "",
+       {},
+       {"Error: #19: ", "Whilst executing: FIND RELATION in NOSUCH",
+        "Error: #19: ", "Whilst executing: UNION in UNION ((NOSUCH) (S))", "E15 could not"}},
+      {"command word that is no operation",
+       "E16=RENAME ((R) (Q))",
+       "",
+       {},
+       {"Error: #19: ", "Whilst executing: UNKNOWN in RENAME ((R) (Q))", "E16 could not"}},
+      {"unnamed", "UNION ((R) (S))", "", {}, {" Returned."}, {"could not"}},
+  };
+  run_table(prefix_evaluator, rows);
+  EXPECT_EQ(occurrences(seven, "SELECT"), 7);
+}
+
+TEST(EvalPrefix, SevenLevelsReportTheDepthOnce) {
+  kova_env env;
+  write_fixture(env);
+  run_result run =
+      env.run(join_lines({"ITERATIVE N", "INFIX N", "E=" + nested_selects(7), "EXIT"}));
+  EXPECT_EQ(occurrences(run.out, "Error: #22: "), 1) << run.out;
+  EXPECT_EQ(occurrences(run.out, "Error: #19: "), 0) << run.out;
+}
+
+TEST(EvalIterative, ParseShowsTheTreeBeforeExecution) {
+  kova_env env;
+  write_fixture(env);
+  run_result run = env.run("PARSE Y\nX=(R) UNION (S)\nEXIT\n");
+  const lines_t node = {"result: <NOT KNOWN>", "lresult: <NOT KNOWN>", "rresult: <NOT KNOWN>"};
+  std::vector<std::string> expected = {"ROOT NODE", "Depth: 0", "Expression: (R) UNION (S)"};
+  expected.insert(expected.end(), node.begin(), node.end());
+  expected.insert(expected.end(), {"LEFT NODE", "Depth: 1", "Expression: R"});
+  expected.insert(expected.end(), node.begin(), node.end());
+  expected.push_back("Returned to Depth: 0 Expression: (R) UNION (S)");
+  expected.insert(expected.end(), {"RIGHT NODE", "Depth: 1", "Expression: S"});
+  expected.insert(expected.end(), node.begin(), node.end());
+  expected.push_back("Returned to Depth: 0 Expression: (R) UNION (S)");
+  expected.push_back("X Returned.");
+  lines_t out = lines_of(run.out);
+  int at = find_line(out, "ROOT NODE");
+  ASSERT_GE(at, 1) << run.out;
+  EXPECT_EQ(out[at - 1], "");
+  for (const auto& e : expected) {
+    at = find_line(out, e, at);
+    EXPECT_GE(at, 0) << e << "\n" << run.out;
+    if (at < 0) break;
+  }
+}
+
+TEST(EvalIterative, TraceOfBuildAndExecution) {
+  kova_env env;
+  write_fixture(env);
+  run_result run = env.run("TRACE Y\nX=(R) UNION (S)\nTRACE N\nEXIT\n");
+  EXPECT_TRUE(in_order(
+      run.out, {"Using Iterative parser\n", "Building Parse Tree\n",
+                "Parser: (Branch node) Query: (R) UNION (S)\n", "Parser: (Leaf node) Relation: R\n",
+                "Parser: (Leaf node) Relation: S\n", "Parse Tree build completed.\n",
+                "Processing parse tree...\n", "Done assignment\n", "Finished processing...\n",
+                "Tidying up...\n", "Completed parse tree execution.\n", "X Returned."}))
+      << run.out;
+  EXPECT_EQ(occurrences(run.out, "Parser: (Branch node)"), 1) << run.out;
+  EXPECT_EQ(occurrences(run.out, "Parser: (Leaf node)"), 2) << run.out;
+  EXPECT_EQ(occurrences(run.out, "Done assignment"), 1) << run.out;
+  EXPECT_EQ(occurrences(run.out, "Populating stack..."), 2) << run.out;
+}
+
+// True when some line ends with tail.
+bool line_ending(const lines_t& lines, const std::string& tail) {
+  for (const auto& l : lines)
+    if (l.size() >= tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0)
+      return true;
+  return false;
+}
+
+TEST(EvalIterative, MissingRelationStopsTheExecution) {
+  kova_env env;
+  write_fixture(env);
+  run_result run = env.run("TIMING Y\nX=(NOSUCH) UNION ((S) SELECT (A='3'))\nTIMING N\nVER\nEXIT\n",
+                           {"DEBUG=Y"});
+  lines_t out = lines_of(run.out);
+  EXPECT_TRUE(in_order(run.out, {"Error: #14: ", "NOSUCH", " NOSUCH\n", " Read 0 tuples.",
+                                 "X could not be accessed/created."}))
+      << run.out;
+  // Neither the right operand nor the union ran.
+  EXPECT_FALSE(line_ending(out, " S")) << run.out;
+  EXPECT_FALSE(line_ending(out, " (S) SELECT (A='3')")) << run.out;
+  EXPECT_FALSE(line_ending(out, " (NOSUCH) UNION ((S) SELECT (A='3'))")) << run.out;
+  EXPECT_TRUE(contains(run.out, "Beta Version #0.10.1")) << "the prompt came back";
+  EXPECT_TRUE(contains(run.out, " Memory Leakage: 0")) << run.out;
+}
+
+TEST(EvalTiming, LinesOfEachEvaluator) {
+  struct timing_row {
+    const char* name;
+    lines_t evaluator;
+    std::string line;
+    lines_t in_order;
+  };
+  const std::vector<timing_row> rows = {
+      {"iterative: three lines per node",
+       iterative_parser,
+       "X=(R) UNION (S)",
+       {" R\n", " Read 0 tuples.\n", " Wrote 0 tuples.\n", " S\n", " Read 0 tuples.\n",
+        " Wrote 0 tuples.\n", " (R) UNION (S)\n", " Read ", " Wrote 3 tuples.\n", "X Returned."}},
+      {"infix: per call",
+       infix_evaluator,
+       "X=(R) UNION (S)",
+       {" Executing UNION\n", " Retrieving R\n", " Retrieved R\n", " Read 0 tuples.\n",
+        " Retrieving S\n", " Retrieved S\n", " Executed UNION\n", " Read ", " Wrote 3 tuples.\n",
+        "X Returned."}},
+      {"infix: postfix display",
+       infix_evaluator,
+       "X=(R) DISPLAY",
+       {" Displaying R\n", " Retrieving R\n", " Retrieved R\n", "Relation: R", " Displayed R\n",
+        "R Returned."}},
+      {"infix: postfix duplicate",
+       infix_evaluator,
+       "X=(R) DUPLICATE",
+       {" Duplicating R\n", " Retrieved R\n", " Duplicate R\n", " Wrote 2 tuples.\n",
+        "X Returned."}},
+      {"infix: join",
+       infix_evaluator,
+       "X=(R) JOIN (T) (A=T.C)",
+       {" Executing JOIN\n", " Retrieved R\n", " Retrieved T\n", " Executed JOIN\n",
+        " Wrote 1 tuples.\n", "X Returned."}},
+      {"prefix: executing and executed",
+       prefix_evaluator,
+       "X=UNION ((R) (S))",
+       {" Executing UNION\n", " Executing R\n", " Executed R\n", " Executing S\n", " Executed S\n",
+        " Executed UNION\n", "X Returned."}},
+  };
+  for (const timing_row& r : rows) {
+    kova_env env;
+    write_fixture(env);
+    lines_t input = r.evaluator;
+    input.insert(input.end(), {"TIMING Y", r.line, "TIMING N", "EXIT"});
+    run_result run = env.run(join_lines(input));
+    EXPECT_TRUE(in_order(run.out, r.in_order)) << r.name << "\n" << run.out;
+  }
+}
+
+TEST(EvalRename, RelationAndAttribute) {
+  struct rename_row {
+    const char* name;
+    lines_t evaluator;
+  };
+  for (const rename_row& r :
+       {rename_row{"iterative", iterative_parser}, rename_row{"infix", infix_evaluator}}) {
+    kova_env env;
+    write_fixture(env);
+    const std::string dir = env.rel_dir("USER");
+    const std::string r_rel = env.read(dir + "/R.REL");
+    lines_t input = r.evaluator;
+    input.insert(input.end(), {"RENAME (R) (Q)", "RENAME (S.A) (AA)", "EXIT"});
+    run_result run = env.run(join_lines(input));
+    EXPECT_TRUE(in_order(run.out, {"Q Returned.", "S Returned."})) << r.name << "\n" << run.out;
+    for (const char* ext : {".REL", ".FLD", ".HSH"}) {
+      EXPECT_FALSE(env.exists(dir + "/R" + ext)) << r.name << ext;
+      EXPECT_TRUE(env.exists(dir + "/Q" + ext)) << r.name << ext;
+    }
+    EXPECT_EQ(env.read(dir + "/Q.REL"), r_rel) << r.name;
+    EXPECT_EQ(env.read(dir + "/S.FLD"), "AA\r\nSTRING\r\nB\r\nSTRING\r\n") << r.name;
+    EXPECT_FALSE(env.exists(dir + "/S.FTM")) << r.name;
+    EXPECT_EQ(tuples_of(env, "S"), (lines_t{"2\\Y\\", "3\\Z\\"})) << r.name;
+  }
+}
+
+// The prefix evaluator leaves its operands on the relation stack; RMVTMP
+// removes the temporary ones (each once) and leaves stored relations alone.
+TEST(EvalPrefix, RmvtmpRemovesTemporaryOperandsOnce) {
+  kova_env env;
+  write_fixture(env);
+  run_result run = env.run(
+      join_lines({"ITERATIVE N", "INFIX N",
+                  "X=SELECT ((R) (A='1'))",                 // R on the stack
+                  "U1=UNION ((X) (X))",                     // X twice
+                  "U2=UNION ((SELECT ((S) (A='3'))) (S))",  // an unnamed temporary, S
+                  "U3=UNION ((NOSUCH) (S))",                // nil, S
+                  "W=SELECT ((T) (C='1'))",                 // T
+                  "U4=UNION ((W) (W))",                     // W twice
+                  "DELETE W",                               // gone before RMVTMP
+                  "Y=SELECT ((T) (C='3'))",                 // never an operand
+                  "REPORT MARK BEFORE", "LIST", "RMVTMP", "REPORT MARK AFTER", "LIST", "EXIT"}));
+  EXPECT_EQ(run.code, 0) << run.out;
+  const auto after_at = run.out.find("Reported: MARK AFTER");
+  ASSERT_NE(after_at, std::string::npos) << run.out;
+  const auto before_at = run.out.find("Reported: MARK BEFORE");
+  const std::string before = run.out.substr(before_at, after_at - before_at);
+  const std::string after = run.out.substr(after_at);
+  const std::regex listed_temporary("\n(L[A-Z]{7}|X|U1|U2|U4|Y) +\xE2\x88\x9A");
+  auto temporaries = [&](const std::string& text) {
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), listed_temporary),
+                         std::sregex_iterator());
+  };
+  EXPECT_EQ(temporaries(before), 6) << before;  // X, U1, U2, U4, Y and the unnamed select
+  EXPECT_EQ(temporaries(after), 4) << after;    // U1, U2, U4, Y
+  EXPECT_TRUE(std::regex_search(after, std::regex("\nY +\xE2\x88\x9A"))) << after;
+  EXPECT_FALSE(std::regex_search(after, std::regex("\nX +\xE2\x88\x9A"))) << after;
+  for (const char* stored : {"R", "S", "T"})
+    EXPECT_TRUE(std::regex_search(after, std::regex(std::string("\n") + stored + " +X")))
+        << stored << "\n"
+        << after;
+  EXPECT_FALSE(contains(before, "Error")) << before;
+  EXPECT_EQ(tuples_of(env, "R"), (lines_t{"1\\X\\", "2\\Y\\"}));
+}
+
+// The deepest nesting that fits in one line ends in an error or a result,
+// never in a crash or a hang, with every evaluator.
+TEST(EvalDeepNesting, LongestLinesLeaveThePromptWorking) {
+  std::string left_deep = "R";
+  while (left_deep.size() + 12 <= 250) left_deep = "(" + left_deep + ") UNION (S)";
+  std::string brackets = std::string(124, '(') + "R" + std::string(124, ')');
+  std::string prefix = "R";
+  while (prefix.size() + 20 <= 250) prefix = "UNION ((" + prefix + ") (S))";
+  struct deep_row {
+    const char* name;
+    lines_t evaluator;
+    std::string line;
+  };
+  const std::vector<deep_row> rows = {
+      {"iterative, left deep", iterative_parser, "X=" + left_deep},
+      {"iterative, brackets", iterative_parser, "X=" + brackets},
+      {"infix, left deep", infix_evaluator, "X=" + left_deep},
+      {"infix, brackets", infix_evaluator, "X=" + brackets},
+      {"prefix, deep", prefix_evaluator, "X=" + prefix},
+      {"prefix, brackets", prefix_evaluator, "X=" + brackets},
+  };
+  for (const deep_row& r : rows) {
+    kova_env env;
+    write_fixture(env);
+    lines_t input = r.evaluator;
+    input.insert(input.end(), {r.line, "VER", "EXIT"});
+    run_result run = env.run(join_lines(input), {"DEBUG=Y"});
+    EXPECT_EQ(run.code, 0) << r.name << "\n" << run.out;
+    EXPECT_TRUE(contains(run.out, "X Returned.") || contains(run.out, "X could not"))
+        << r.name << "\n"
+        << run.out;
+    EXPECT_TRUE(contains(run.out, "Beta Version #0.10.1")) << r.name;
+    EXPECT_TRUE(contains(run.out, " Memory Leakage: 0")) << r.name << "\n" << run.out;
+  }
+}
+
+}  // namespace
