@@ -61,16 +61,18 @@ bool console_is_tty() {
 
 void console_write(std::string_view text) {
   // Byte 251 is the check mark of the DOS character set; it never occurs in
-  // valid UTF-8, so it can be replaced safely.
-  if (text.find('\xfb') == std::string_view::npos) {
+  // valid UTF-8, so it can be replaced safely. A CR LF pair inside a text is
+  // the DOS line end: the console's line end is LF alone.
+  if (text.find_first_of("\xfb\r") == std::string_view::npos) {
     emit(text);
     return;
   }
   std::string out;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
     if (c == '\xfb')
       out.append(console_check_mark());
-    else
+    else if (c != '\r' || i + 1 >= text.size() || text[i + 1] != '\n')
       out.push_back(c);
   }
   emit(out);
