@@ -1,0 +1,442 @@
+// Tuple storage: the stored line form and both read forms, the tuple key,
+// the duplicate-checked write with its byte positions, the byte-position
+// reads, and sequential scans giving the same tuples with the cache on as
+// with it off.
+#include "storage/tuple.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "access/hashing.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "storage/caching.h"
+#include "storage/dbase.h"
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "support/e2e.h"
+#include "support/errors.h"
+#include "support/settings.h"
+
+namespace {
+
+using values = std::vector<std::string>;
+
+// A tuple without a relation, holding the given values in slots 1...
+tuple* loose_tuple(const values& v) {
+  tuple* t = tuple_prep();
+  for (std::size_t i = 0; i < v.size(); ++i) t->tdatum[i + 1]->value = v[i];
+  return t;
+}
+
+values values_of(const tuple* t, int count) {
+  values v;
+  for (int i = 1; i <= count; ++i) v.push_back(t->tdatum[i]->value);
+  return v;
+}
+
+values parsed(const std::string& line) {
+  tuple* t = tuple_prep();
+  int count = -1;
+  tuple_parse(line, t, count);
+  values v = values_of(t, count);
+  tuple_dispose(t, false);
+  return v;
+}
+
+TEST(TupleLine, StoredFormAndBackslashTerminatedReadRoundTrip) {
+  struct {
+    const char* name;
+    values stored;
+    std::string line;
+    values read;  // what the line reads back as
+  } rows[] = {
+      {"the documented example",
+       {"SMITH", "", "A\\B"},
+       "SMITH\\-\\A\\\\B\\",
+       {"SMITH", "", "A\\B"}},
+      {"backslash first", {"\\X"}, "\\\\X\\", {"\\X"}},
+      {"backslash last", {"X\\", "Y"}, "X\\\\\\Y\\", {"X\\", "Y"}},
+      {"only backslashes", {"\\\\", "X"}, "\\\\\\\\\\X\\", {"\\\\", "X"}},
+      {"a dash reads as empty", {"-", "A"}, "-\\A\\", {"", "A"}},
+      {"every value empty", {"", ""}, "-\\-\\", {"", ""}},
+  };
+  for (const auto& r : rows) {
+    tuple* t = loose_tuple(r.stored);
+    EXPECT_EQ(tuple_line(t, static_cast<int>(r.stored.size())), r.line) << r.name;
+    tuple_dispose(t, false);
+    EXPECT_EQ(parsed(r.line), r.read) << r.name;
+  }
+}
+
+TEST(TupleLine, FixedColumnForm) {
+  struct {
+    const char* name;
+    std::string line;
+    values read;
+  } rows[] = {
+      {"two cells", "SMITH" + std::string(21, ' ') + "10", {"SMITH", "10"}},
+      {"trailing delimiters dropped", "A (),/:" + std::string(19, ' ') + "B:", {"A", "B"}},
+      {"leading blanks kept", "  X", {"  X"}},
+      {"one full cell", std::string(26, 'Q'), {std::string(26, 'Q')}},
+      {"empty line", "", {}},
+  };
+  for (const auto& r : rows) EXPECT_EQ(parsed(r.line), r.read) << r.name;
+}
+
+TEST(TupleLine, ParseFillsAtMost55SlotsAndEmptiesTheRest) {
+  std::string line;
+  for (int i = 1; i <= 60; ++i) line += "V" + std::to_string(i) + "\\";
+  tuple* t = tuple_prep();
+  int count = 0;
+  tuple_parse(line, t, count);
+  EXPECT_EQ(count, max_attributes);
+  EXPECT_EQ(t->tdatum[55]->value.str(), "V55");
+  tuple_parse("A\\", t, count);
+  EXPECT_EQ(count, 1);
+  for (int i = 2; i <= max_attributes; ++i) EXPECT_TRUE(t->tdatum[i]->value.empty()) << i;
+  tuple_dispose(t, false);
+}
+
+TEST(TupleLine, EscapeAndUnescape) {
+  struct {
+    std::string plain, escaped;
+  } rows[] = {{"", ""}, {"A", "A"}, {"\\", "\\\\"}, {"\\A\\", "\\\\A\\\\"}, {"\\\\", "\\\\\\\\"}};
+  for (const auto& r : rows) {
+    std::string s = r.plain;
+    escape_value(s);
+    EXPECT_EQ(s, r.escaped) << r.plain;
+    unescape_value(s);
+    EXPECT_EQ(s, r.plain) << r.plain;
+  }
+}
+
+TEST(TupleKey, JoinedValuesCutAt255) {
+  std::string a255(255, 'A');
+  struct {
+    const char* name;
+    values a, b;
+    bool same;
+  } rows[] = {
+      {"values joined without separators", {"AB", "C"}, {"A", "BC"}, true},
+      {"empty values add nothing", {"", "X"}, {"X", ""}, true},
+      {"different keys", {"", "X"}, {"", "Y"}, false},
+      {"case is exact", {"a"}, {"A"}, false},
+      {"equal first 255 characters", {a255, "X"}, {a255, "Y"}, true},
+      {"differ at character 255",
+       {std::string(254, 'A'), "XZ"},
+       {std::string(254, 'A'), "YZ"},
+       false},
+  };
+  for (const auto& r : rows) {
+    tuple* ta = loose_tuple(r.a);
+    tuple* tb = loose_tuple(r.b);
+    EXPECT_LE(tuple_key(ta).size(), 255u) << r.name;
+    EXPECT_EQ(tuple_key(ta) == tuple_key(tb), r.same) << r.name;
+    tuple_dispose(ta, false);
+    tuple_dispose(tb, false);
+  }
+  tuple* t = loose_tuple({"AB", "C", "", "D"});
+  EXPECT_EQ(tuple_string(t), "ABC") << "tuple_string stops at the first empty value";
+  tuple_dispose(t, false);
+}
+
+// A database directory of its own, with an error file, for relations on disk.
+class TupleFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string messages;
+    for (int i = 1; i <= 99; ++i) messages += "    message " + std::to_string(i) + "\r\n";
+    env_.write(env_.data() + "/ERRORS/ERRORS.TXT", messages);
+    saved_dir_ = settings.data_dir;
+    saved_cache_ = settings.cache;
+    settings.data_dir = env_.data();
+    errors_start();
+    before_ = heap_allocated();
+    db_ = create_db("T");
+    db_->directory = env_.db("T");
+    make_dir(env_.data() + "/DATABASE");
+    make_dir(env_.db("T"));
+    make_dir(env_.rel_dir("T"));
+  }
+  void TearDown() override {
+    testing::internal::CaptureStdout();
+    relations_dispose(db_);
+    testing::internal::GetCapturedStdout();
+    dispose_db(db_);
+    EXPECT_EQ(heap_allocated(), before_) << "records left behind";
+    settings.data_dir = saved_dir_;
+    settings.cache = saved_cache_;
+  }
+
+  relation* make(const std::string& name, int attributes) {
+    relation* rel = relation_Create(db_, name, false);
+    for (int i = 1; i <= attributes; ++i) field_write(rel, "A" + std::to_string(i), type_string);
+    relation_close_files(rel);
+    return rel;
+  }
+  file_pos add(relation* rel, const values& v) {
+    tuple* t = tuple_new(rel);
+    for (std::size_t i = 0; i < v.size(); ++i) t->tdatum[i + 1]->value = v[i];
+    file_pos position = -1;
+    tuple_write(t, position);
+    tuple_dispose(t, true);
+    return position;
+  }
+  void add_numbered(relation* rel, int from, int to) {
+    for (int i = from; i <= to; ++i) add(rel, {"T" + std::to_string(i)});
+  }
+  std::string rel_path(const relation* rel) const {
+    return rel->directory.str() + rel->rel_file.str();
+  }
+  static std::string joined(const tuple* t, int count) {
+    std::string s;
+    for (int i = 1; i <= count; ++i) s += (i > 1 ? "|" : "") + t->tdatum[i]->value.str();
+    return s;
+  }
+  // The tuples of a whole scan; stops after at most `limit` tuples.
+  values scan(relation* rel, int limit = 1 << 30) {
+    values seen;
+    text_file file;
+    int count = 0;
+    tuple* t = tuple_findfirst(rel, file, count);
+    while (t != nullptr && static_cast<int>(seen.size()) < limit) {
+      seen.push_back(joined(t, count));
+      tuple_findnext(t, file, count);
+    }
+    if (t != nullptr) tuple_close(t, file);
+    EXPECT_FALSE(text_is_open(file));
+    return seen;
+  }
+
+  kova_env env_;
+  database* db_ = nullptr;
+  std::string saved_dir_;
+  bool saved_cache_ = false;
+  long before_ = 0;
+};
+
+TEST_F(TupleFiles, WriteRefusesDuplicatesAndGivesBytePositions) {
+  relation* rel = make("R", 2);
+  settings.tuples_written = 0;
+  std::string long_value(200, 'L');
+  struct {
+    values v;
+    bool written;
+  } rows[] = {
+      {{"AB", "C"}, true},
+      {{"A", "BC"}, false},
+      {{"", "X"}, true},
+      {{"", "Y"}, true},
+      {{"A\\", "B\\"}, true},
+      {{long_value, long_value}, true},
+      {{long_value, long_value}, false},
+  };
+  std::string expected_file;
+  for (const auto& r : rows) {
+    file_pos position = add(rel, r.v);
+    if (!r.written) {
+      EXPECT_EQ(position, -1) << r.v[0] << " is refused";
+      continue;
+    }
+    EXPECT_EQ(position, static_cast<file_pos>(expected_file.size())) << r.v[0];
+    tuple* t = loose_tuple(r.v);
+    expected_file += tuple_line(t, 2) + "\r\n";
+    tuple_dispose(t, false);
+  }
+  EXPECT_EQ(env_.read(rel_path(rel)), expected_file);
+  EXPECT_EQ(settings.tuples_written, 5);
+  EXPECT_EQ(hashing_count(rel->hash_table), 5);
+  // The line over 255 characters reads back whole.
+  values all = scan(rel);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[1], "|X");
+  EXPECT_EQ(all[3], "A\\|B\\");
+  EXPECT_EQ(all[4], long_value + "|" + long_value);
+}
+
+TEST_F(TupleFiles, BytePositionReadsWalkEveryLine) {
+  relation* rel = make("P", 2);
+  std::string long_value(255, 'Z');
+  std::vector<file_pos> positions;
+  for (const values& v : {values{"A", "1"}, values{long_value, long_value}, values{"", "3"}})
+    positions.push_back(add(rel, v));
+  struct {
+    const char* name;
+    std::string content;  // nil: as written
+    values lines;
+    std::vector<file_pos> positions;
+  } rows[] = {
+      {"as written", "", {"A|1", long_value + "|" + long_value, "|3"}, positions},
+      {"lines ended by LF alone", "A\\1\\\nB\\2\\\n", {"A|1", "B|2"}, {0, 5}},
+      {"last line without a line end", "A\\1\\\r\nB\\2\\", {"A|1", "B|2"}, {0, 6}},
+      {"empty file", "", {}, {}},
+  };
+  for (const auto& r : rows) {
+    if (std::string(r.name) != "as written") env_.write(rel_path(rel), r.content);
+    values seen;
+    std::vector<file_pos> at;
+    byte_file file;
+    int count = 0;
+    file_pos next = 0;
+    file_pos position = 0;
+    tuple* t = tuple_fetch_first(rel, file, count, 0, next);
+    while (t != nullptr) {
+      seen.push_back(joined(t, count));
+      at.push_back(position);
+      position = next;
+      tuple_fetch_next(next, position, count, file, t);
+    }
+    EXPECT_EQ(seen, r.lines) << r.name;
+    EXPECT_EQ(at, r.positions) << r.name;
+    EXPECT_FALSE(byte_is_open(file)) << r.name;
+  }
+}
+
+TEST_F(TupleFiles, FindFieldByName) {
+  relation* rel = relation_Create(db_, "F", false);
+  field_write(rel, "NAME", type_string);
+  field_write(rel, "lower", type_string);
+  relation_close_files(rel);
+  tuple* t = tuple_new(rel);
+  struct {
+    const char* name;
+    int slot;
+  } rows[] = {{"NAME", 1}, {"name", 1}, {"lower", 0}, {"NONE", 0}, {"", 0}};
+  for (const auto& r : rows) EXPECT_EQ(tff(t, r.name), r.slot) << r.name;
+  tuple_dispose(t, true);
+}
+
+TEST_F(TupleFiles, DisplayCellsAndTextEntry) {
+  relation* rel = make("D", 3);
+  tuple_add_text(rel, "SMITH,10,", ',');
+  tuple_add_text(rel, std::string(30, 'W') + ",X,Y,", ',');
+  tuple_add_text(rel, "SMITH,10,,", ',');  // the same tuple again
+  EXPECT_EQ(scan(rel), (values{"SMITH|10|", std::string(30, 'W') + "|X|Y"}));
+  text_file file;
+  int count = 0;
+  tuple* t = tuple_findfirst(rel, file, count);
+  testing::internal::CaptureStdout();
+  while (t != nullptr) {
+    tuple_display(t);
+    tuple_findnext(t, file, count);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "SMITH" + std::string(21, ' ') + "10" + std::string(24, ' ') + "\n" +
+                std::string(30, 'W') + "X" + std::string(25, ' ') + "Y\n");
+  testing::internal::CaptureStdout();
+  tuple* none = nullptr;
+  tuple_dispose(none, true);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("(tuple_dispose ta)"), std::string::npos);
+}
+
+// Scans with the cache on give exactly the tuples they give with it off.
+TEST_F(TupleFiles, CacheOnAndOffGiveTheSameTuples) {
+  using scenario = std::function<values(relation*)>;
+  auto nested = [this](relation* rel) {
+    values pairs;
+    text_file outer_file;
+    int outer_count = 0;
+    for (tuple* outer = tuple_findfirst(rel, outer_file, outer_count); outer != nullptr;
+         tuple_findnext(outer, outer_file, outer_count)) {
+      for (const std::string& inner : scan(rel)) pairs.push_back(joined(outer, 1) + "x" + inner);
+    }
+    return pairs;
+  };
+  auto counted = [this](relation* rel) {
+    values v = scan(rel);
+    settings.tuples_read = 0;
+    v.push_back("read " + std::to_string(scan(rel).size()) + " counted " +
+                std::to_string(settings.tuples_read));
+    return v;
+  };
+  struct {
+    const char* name;
+    int tuples;
+    scenario run;
+  } rows[] = {
+      {"the same relation scanned twice", 5,
+       [this](relation* rel) {
+         values v = scan(rel);
+         for (const auto& s : scan(rel)) v.push_back(s);
+         return v;
+       }},
+      {"a hit then a miss", 8,
+       [this](relation* rel) {
+         values v = scan(rel, 3);
+         for (const auto& s : scan(rel)) v.push_back(s);
+         return v;
+       }},
+      {"tuples appended since", 5,
+       [this](relation* rel) {
+         values v = scan(rel);
+         add_numbered(rel, 6, 7);
+         for (const auto& s : scan(rel)) v.push_back(s);
+         return v;
+       }},
+      {"tuples appended during a scan", 5,
+       [this](relation* rel) {
+         values v = scan(rel);
+         text_file file;
+         int count = 0;
+         tuple* t = tuple_findfirst(rel, file, count);
+         for (int i = 0; t != nullptr; ++i) {
+           v.push_back(joined(t, count));
+           if (i == 1) add_numbered(rel, 6, 6);
+           tuple_findnext(t, file, count);
+         }
+         return v;
+       }},
+      {"two scans of one relation at once", 4, [nested](relation* rel) { return nested(rel); }},
+      {"more tuples than slots", 30,
+       [this](relation* rel) {
+         values v = scan(rel);
+         for (const auto& s : scan(rel)) v.push_back(s);
+         return v;
+       }},
+      {"scans with the cache off, then on", 4,
+       [this, nested](relation* rel) {
+         bool on = settings.cache;
+         settings.cache = false;
+         values v = nested(rel);
+         settings.cache = on;
+         for (const auto& s : scan(rel)) v.push_back(s);
+         return v;
+       }},
+      {"tuples_read counts every tuple", 5, counted},
+      {"empty relation", 0, counted},
+  };
+  int made = 0;
+  for (const auto& r : rows) {
+    values results[2];
+    for (bool on : {false, true}) {
+      settings.cache = false;
+      relation* rel = make("C" + std::to_string(++made), 1);
+      add_numbered(rel, 1, r.tuples);
+      settings.cache = on;
+      results[on] = r.run(rel);
+    }
+    EXPECT_FALSE(results[0].empty()) << r.name;
+    EXPECT_EQ(results[1], results[0]) << r.name;
+  }
+}
+
+TEST_F(TupleFiles, CachedScanReadsNoLineFromTheFile) {
+  relation* rel = make("S", 1);
+  add_numbered(rel, 1, 5);
+  settings.cache = true;
+  values first = scan(rel);
+  ASSERT_EQ(first.size(), 5u);
+  // With every line in the cache, the file's content no longer matters.
+  env_.write(rel_path(rel), "");
+  settings.tuples_read = 0;
+  EXPECT_EQ(scan(rel), first);
+  EXPECT_EQ(settings.tuples_read, 5);
+  settings.cache = false;
+  EXPECT_TRUE(scan(rel).empty());
+}
+
+}  // namespace
