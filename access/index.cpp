@@ -31,6 +31,7 @@
 #include "storage/tuple.h"
 #include "support/errors.h"
 #include "support/output.h"
+#include "support/settings.h"
 #include "support/text.h"
 
 idx_struct* index_list = nullptr;
@@ -39,8 +40,9 @@ namespace {
 
 // Descriptors passed over by index_find before it gives up.
 constexpr int find_limit = 20;
-// Errors about index files that cannot be stored or read back as they are.
-constexpr unsigned index_file_error = 999;
+// Index files that cannot be stored or read back as they are: the general
+// error, with a text that says which file and why.
+constexpr unsigned index_file_error = 3;
 
 constexpr std::size_t key_record_size = 1026;
 constexpr std::size_t value_field_size = 256;
@@ -145,6 +147,15 @@ idx_node* leftmost(idx_node* node, np_stack* stack) {
   return node;
 }
 
+// Reports a fault of the index files on the screen even while the progress
+// output of a database switch is silenced.
+void report_visibly(unsigned number, const std::string& extra) {
+  bool saved = settings.output_on;
+  settings.output_on = true;
+  errorproc(number, extra);
+  settings.output_on = saved;
+}
+
 std::string relation_dir(const database* db) {
   return path_join(db_dir(db), "RELATION");
 }
@@ -211,7 +222,7 @@ std::string index_title(const idx_ref_node* d) {
 void store_descriptor(const idx_ref_node* d, const std::string& path) {
   text_file file;
   int code = text_create(file, path);
-  if (code != 0) io_fatal(code, "create", path);
+  if (code != 0) io_fatal(code, "rewrite", path);
   text_writeln(file, d->indexed_relation);
   text_writeln(file, d->primary_keys[1]);
   text_writeln(file, d->secondary_keys[1]);
@@ -223,7 +234,7 @@ void store_descriptor(const idx_ref_node* d, const std::string& path) {
 void store_keys(const idx_ref_node* d, const std::string& path) {
   byte_file file;
   int code = byte_create(file, path);
-  if (code != 0) io_fatal(code, "create", path);
+  if (code != 0) io_fatal(code, "rewrite", path);
   unsigned char record[key_record_size];
   np_stack* stack = np_create_stack();
   int slot = 0;
@@ -243,7 +254,7 @@ bool read_descriptor(const std::string& path, bstr<25> primary[3], bstr<25> seco
   key_names_clear(secondary);
   text_file file;
   int code = text_open_read(file, path);
-  if (code != 0) io_fatal(code, "open", path);
+  if (code != 0) io_fatal(code, "reset", path);
   std::string line;
   bool any = text_read_line(file, line);
   for (int i = 1; any && i <= 2; ++i) {
@@ -262,7 +273,7 @@ bool read_descriptor(const std::string& path, bstr<25> primary[3], bstr<25> seco
 idx_node* read_keys(const std::string& path, const std::string& tuple_path) {
   byte_file file;
   int code = byte_open_read(file, path);
-  if (code != 0) io_fatal(code, "open", path);
+  if (code != 0) io_fatal(code, "reset", path);
   std::int64_t size = byte_size(file);
   std::int64_t tuple_size = file_size(tuple_path);
   idx_node* root = nullptr;
@@ -281,12 +292,12 @@ idx_node* read_keys(const std::string& path, const std::string& tuple_path) {
   }
   byte_close(file);
   if (size % static_cast<std::int64_t>(key_record_size) != 0)
-    errorproc(index_file_error, "Index file " + path + " ends in an incomplete key record (" +
-                                    std::to_string(size % key_record_size) +
-                                    " bytes); the incomplete record is ignored");
+    report_visibly(index_file_error, "Index file " + path + " ends in an incomplete key record (" +
+                                         std::to_string(size % key_record_size) +
+                                         " bytes); the incomplete record is ignored");
   if (dropped > 0)
-    errorproc(index_file_error, "Index file " + path + ": " + std::to_string(dropped) +
-                                    " key(s) point past the end of the relation; ignored");
+    report_visibly(index_file_error, "Index file " + path + ": " + std::to_string(dropped) +
+                                         " key(s) point past the end of the relation; ignored");
   return root;
 }
 
@@ -611,8 +622,8 @@ void indexes_retrieve(database* db) {
       bstr<25> primary[3];
       bstr<25> secondary[3];
       if (!read_descriptor(descriptor_path, primary, secondary)) {
-        errorproc(index_file_error,
-                  "Index descriptor file " + descriptor_path + " is empty; index not loaded");
+        report_visibly(index_file_error,
+                       "Index descriptor file " + descriptor_path + " is empty; index not loaded");
         continue;
       }
       std::string key_name = found;
@@ -620,7 +631,10 @@ void indexes_retrieve(database* db) {
       if (dot != std::string::npos && dot + 1 < key_name.size())
         key_name[dot + 1] = key_name[dot + 1] == 'd' ? 'i' : 'I';
       std::string key_path = path_join(dir, key_name);
-      if (!file_exists(key_path)) fatal_error(key_path, 1);
+      if (!file_exists(key_path)) {
+        settings.output_on = true;  // the reason the program stops must show
+        fatal_error(key_path, 1);
+      }
       idx_node* root = read_keys(key_path, rel->directory.str() + rel->rel_file.str());
       index_register(index_list, db, name, primary, secondary, root);
     }
@@ -632,7 +646,7 @@ tuple* tuple_at_first(byte_file& file, file_pos position, relation* rel) {
   byte_close(file);
   std::string path = rel->directory.str() + rel->rel_file.str();
   int code = byte_open_read(file, path);
-  if (code != 0) io_fatal(code, "open", path);
+  if (code != 0) io_fatal(code, "reset", path);
   tuple* t = tuple_prep();
   int count = 0;
   tuple_attach_fields(rel, t, count);

@@ -18,8 +18,12 @@
 
 namespace {
 
-// A join condition that does not name the join attributes as REL.ATTR.
-constexpr unsigned smjoin_condition_error = 999;
+// The first comparison does not name the join attributes as REL.ATTRIBUTE
+// (attribute not found), or names other relations than the operands
+// (relation not found); an index that cannot be had (general error).
+constexpr unsigned smjoin_attribute_error = 5;
+constexpr unsigned smjoin_relation_error = 14;
+constexpr unsigned smjoin_index_error = 3;
 
 // One operand of the first comparison: Q.A split into its relation name and
 // the first word after the point. False when there is no point.
@@ -111,16 +115,16 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
   std::string q1, a1, q2, a2;
   bool formed = qualified_operand(rest, q1, a1) && qualified_operand(rest, q2, a2);
   if (!formed) {
-    errorproc(smjoin_condition_error,
+    errorproc(smjoin_attribute_error,
               "SMJOIN: the first comparison must read REL1.ATTRIBUTE = REL2.ATTRIBUTE");
     return nullptr;
   }
   q1 = upper_case(q1);
   q2 = upper_case(q2);
   if (q1 != relation_name(rel1) || q2 != relation_name(rel2) || relation_find(db, q2) == nullptr) {
-    errorproc(smjoin_condition_error, "SMJOIN: the first comparison must name " +
-                                          relation_name(rel1) + " and then " + relation_name(rel2) +
-                                          ", not " + q1 + " and " + q2);
+    errorproc(smjoin_relation_error, "SMJOIN: the first comparison must name " +
+                                         relation_name(rel1) + " and then " + relation_name(rel2) +
+                                         ", not " + q1 + " and " + q2);
     return nullptr;
   }
 
@@ -132,9 +136,9 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
   idx_ref_node* index1 = index_found_or_built(db, rel1, q1, a1);
   idx_ref_node* index2 = index_found_or_built(db, relation_find(db, q2), q2, a2);
   if (index1 == nullptr || index2 == nullptr) {
-    errorproc(smjoin_condition_error,
-              "SMJOIN: the index of " + (index1 == nullptr ? q1 + " on " + a1 : q2 + " on " + a2) +
-                  " cannot be found; the result is empty");
+    errorproc(smjoin_index_error, "SMJOIN: the index of " +
+                                      (index1 == nullptr ? q1 + " on " + a1 : q2 + " on " + a2) +
+                                      " cannot be found; the result is empty");
     return result;
   }
 
