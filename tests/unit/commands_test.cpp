@@ -1,0 +1,92 @@
+// The command table's lookup (upper-casing, whole words, synonyms, codes
+// without words) and the REPORT echo, which reaches standard output even
+// while screen output is off.
+#include "interp/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/settings.h"
+
+namespace {
+
+TEST(InterpCommandTable, Lookup) {
+  struct row {
+    const char* word;
+    int code;
+  };
+  const row rows[] = {
+      {"EXIT", 1},
+      {"quit", 1},
+      {"Stop", 1},
+      {"?", 2},
+      {"HELP", 2},
+      {"SP_HELP", 4},
+      {"LIST", 4},
+      {"ERASE", 7},
+      {"@", 11},
+      {"SOURCES", 31},
+      {"!", 12},
+      {"MINUS", 21},
+      {"DIFFERENCE", 21},
+      {"RESTRICT", 23},
+      {"SMJOIN", 27},
+      {"#", 41},
+      {"VERSION", 39},
+      {"L", 40},
+      {"IOON", 49},
+      {"RENAME", 50},
+      {"DUPLICATE", 54},
+      {"CACHE", 55},
+      {"ITERATIVE", 57},
+      {"PARSE", 58},
+      // No abbreviations, no partial words, nothing for empty text.
+      {"STAT", 0},
+      {"STATUSES", 0},
+      {"", 0},
+      {"EXIT ", 0},
+      {"L1", 0},
+  };
+  for (const row& r : rows) EXPECT_EQ(command_lookup(r.word), r.code) << "'" << r.word << "'";
+}
+
+TEST(InterpCommandTable, TableShapeAndWords) {
+  EXPECT_EQ(std::string(command_table[1].word), "EXIT");
+  EXPECT_EQ(std::string(command_table[command_count].word), "PARSE");
+  EXPECT_EQ(std::string(command_table[command_count + 1].word), "");
+  EXPECT_EQ(command_table[command_count + 1].code, 0);
+  for (int i = 1; i <= command_count; ++i) {
+    ASSERT_NE(command_table[i].word, nullptr) << i;
+    EXPECT_NE(std::string(command_table[i].word), "") << i;
+    EXPECT_NE(command_table[i].code, 0) << i;
+  }
+  EXPECT_EQ(command_word(21), "DIFFERENCE");  // the first entry of a shared code
+  EXPECT_EQ(command_word(45), "");            // codes 45 and 56 have no word
+  EXPECT_EQ(command_word(56), "");
+  EXPECT_EQ(command_word(0), "");
+}
+
+TEST(InterpCommandTable, ExpressionCodes) {
+  int expressions = 0;
+  for (int code = 0; code < 256; ++code)
+    if (is_expression_code(static_cast<std::uint8_t>(code))) ++expressions;
+  EXPECT_EQ(expressions, 12);
+  for (const char* w : {"DISPLAY", "PROJECT", "!", "UNION", "JOIN", "INTERSECT", "MINUS", "PRODUCT",
+                        "SELECT", "SMJOIN", "RENAME", "DUPLICATE"})
+    EXPECT_TRUE(is_expression_code(command_lookup(w))) << w;
+  for (const char* w : {"EXIT", "PRINT", "DELETE", "CREATE", "USE", "#"})
+    EXPECT_FALSE(is_expression_code(command_lookup(w))) << w;
+}
+
+TEST(InterpCommandTable, ReportEchoShowsWhileOutputIsOff) {
+  settings.output_on = false;
+  testing::internal::CaptureStdout();
+  std::string rest = " SILENT RUN";
+  run_command(command_lookup("REPORT"), rest);
+  std::string out = testing::internal::GetCapturedStdout();
+  settings.output_on = true;
+  EXPECT_EQ(out, "Reported: SILENT RUN\n");
+}
+
+}  // namespace
