@@ -48,8 +48,11 @@ std::vector<std::string> lines(const std::string& text) {
 parse_node* fake_node(int n) {
   return reinterpret_cast<parse_node*>(static_cast<std::uintptr_t>(n));
 }
+// Relations the stack only links to; it reads nothing of them but the name.
 relation* fake_relation(int n) {
-  return reinterpret_cast<relation*>(static_cast<std::uintptr_t>(n));
+  static relation relations[4];
+  relations[n / 8].name = "R" + std::to_string(n);
+  return &relations[n / 8];
 }
 
 class RtStackTest : public ::testing::Test {
