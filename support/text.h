@@ -74,7 +74,7 @@ constexpr std::size_t max_text = 255;
 bool is_word_delimiter(char c);
 
 void trim_leading(std::string& text);
-void trim_trailing(std::string& text);  // a text of blanks becomes empty
+void trim_trailing(std::string& text);          // a text of blanks becomes empty
 std::string upper_case(std::string_view text);  // a..z to A..Z only
 
 // The first word of the text, the text unchanged. With the blank separator a
