@@ -37,8 +37,9 @@ std::string source_dir() {
 bool is_full_path(const std::string& name) {
   if (!name.empty() && name[0] == '/') return true;
   const std::string& base = settings.data_dir;
-  return !base.empty() && name.size() > base.size() && name.compare(0, base.size(), base) == 0 &&
-         name[base.size()] == '/';
+  if (base.empty() || name.size() <= base.size() || name.compare(0, base.size(), base) != 0)
+    return false;
+  return base.back() == '/' || name[base.size()] == '/';
 }
 
 }  // namespace

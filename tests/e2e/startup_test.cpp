@@ -156,6 +156,19 @@ TEST(InterpStartup, StartupScriptEchoesDisplaysAndReturnsToKeyboard) {
   EXPECT_FALSE(contains(r.out, ">>> Hello")) << r.out;  // display lines are not echoed
 }
 
+TEST(InterpStartup, StartupScriptFoundWithRelativeDataDirectory) {
+  // The harness runs the program in the directory that holds data/.
+  for (const char* dir : {"DIR=data", "DIR=data/", "DIR=./data"}) {
+    kova_env env;
+    env.write(startup_script(env), ">Greetings\r\n");
+    run_result r = env.run("STATUS\n", {dir});
+    EXPECT_TRUE(in_order(r.out, {"Startup sequence initiated.\n", "Greetings\n", "KOVA Status"}))
+        << dir << "\n"
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Error: #2: ")) << dir << "\n" << r.out;
+  }
+}
+
 TEST(InterpStartup, MissingStartupScriptReportsAndReadsKeyboard) {
   kova_env env;
   env.remove(startup_script(env));
