@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/console.h"
@@ -93,6 +94,20 @@ bool pattern_matches(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string current_dir() {
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// Directory prefixes found before, keyed by the current directory (empty for
+// absolute paths), a zero character and the prefix as given.
+std::map<std::string, std::string> resolved_dirs;
+
 int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path,
                 const char* mode) {
   resolved = resolve_path(path);
@@ -115,9 +130,26 @@ std::string resolve_path(std::string_view path) {
   std::string given(path);
   if (given.empty() || exists_as_given(given)) return given;
 
+  // Start after the longest directory prefix resolved before, so a data
+  // directory in a large parent directory is searched for only once.
+  std::string base = given[0] == '/' ? std::string() : current_dir();
   std::string result = given[0] == '/' ? "/" : "";
-  bool parent_found = true;  // everything resolved so far exists
   std::size_t pos = 0;
+  for (std::size_t cut = given.rfind('/'); cut != std::string::npos && cut > 0;
+       cut = given.rfind('/', cut - 1)) {
+    auto hit = resolved_dirs.find(base + '\0' + given.substr(0, cut));
+    if (hit != resolved_dirs.end()) {
+      if (is_directory(hit->second)) {
+        result = hit->second;
+        pos = cut + 1;
+      } else {
+        resolved_dirs.erase(hit);
+      }
+      break;
+    }
+  }
+
+  bool parent_found = true;  // everything resolved so far exists
   while (pos < given.size()) {
     std::size_t slash = given.find('/', pos);
     if (slash == std::string::npos) slash = given.size();
@@ -138,6 +170,8 @@ std::string resolve_path(std::string_view path) {
         exact = result.empty() ? match : path_join(result, match);
     }
     result = exact;
+    if (parent_found && slash < given.size() && part != "." && part != ".." && is_directory(result))
+      resolved_dirs[base + '\0' + given.substr(0, slash)] = result;
   }
   if (given.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
   return result;

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/system.h"
@@ -57,6 +59,13 @@ TEST(PlatformPaths, ResolveIgnoresCase) {
   };
   for (const row& r : rows)
     EXPECT_EQ(resolve_path(t.root + r.given), t.root + r.resolved) << r.name;
+
+  // A directory renamed after a lookup is found under its new name.
+  std::string lower = t.root + "/Data/DATABASE/user", mixed = t.root + "/Data/DATABASE/UsEr";
+  ASSERT_EQ(::rename(lower.c_str(), mixed.c_str()), 0);
+  EXPECT_EQ(resolve_path(t.root + "/DATA/DATABASE/USER/EMP.REL"),
+            t.root + "/Data/DATABASE/UsEr/Emp.rel");
+  ASSERT_EQ(::rename(mixed.c_str(), lower.c_str()), 0);
 
   // A relative path, as DIR=build/kova-data becomes BUILD/KOVA-DATA.
   char cwd[4096];
