@@ -3,6 +3,7 @@
 // unknown words, and operator words that reach the evaluator.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,35 @@ TEST(InterpCommands, OperatorWordsReachTheEvaluator) {
     EXPECT_EQ(count_of(r.out, "A relation could not be accessed/created.\n"), 14)
         << e[0] << " " << e[1] << "\n"
         << r.out;
+  }
+}
+
+TEST(InterpCommands, CleanUpRunsAfterLinesInMasterOrWithLowMemory) {
+  struct row {
+    const char* name;
+    const char* input;
+    const char* heap;  // KOVA_HEAP, "" for the default budget
+    int runs;          // -1: at least one
+  };
+  const row rows[] = {
+      {"user_database", "VER\nVER\n", "", 0},
+      // After USE MASTER and the two VER lines, not after USE USER.
+      {"master_database", "USE MASTER\nVER\nVER\nUSE USER\nVER\n", "", 3},
+      {"memory_to_spare", "VER\n", "200000", 0},
+      {"memory_low", "VER\n", "45500", -1},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    std::map<std::string, std::string> vars;
+    if (*c.heap != '\0') vars["KOVA_HEAP"] = c.heap;
+    run_result r = env.run(c.input, {"TRACE=Y"}, vars);
+    EXPECT_EQ(r.code, 0) << c.name;
+    int runs = count_of(r.out, "p_handler executed!");
+    if (c.runs < 0)
+      EXPECT_GT(runs, 0) << c.name;
+    else
+      EXPECT_EQ(runs, c.runs) << c.name;
+    EXPECT_TRUE(contains(r.out, "Beta Version #0.10.1\n")) << c.name;  // output is back on
   }
 }
 
