@@ -42,7 +42,7 @@ namespace {
 constexpr int find_limit = 20;
 // Index files that cannot be stored or read back as they are: the general
 // error, with a text that says which file and why.
-constexpr unsigned index_file_error = 3;
+constexpr unsigned index_file_error = 39;
 
 constexpr std::size_t key_record_size = 1026;
 constexpr std::size_t value_field_size = 256;

@@ -23,7 +23,7 @@ namespace {
 // (relation not found); an index that cannot be had (general error).
 constexpr unsigned smjoin_attribute_error = 5;
 constexpr unsigned smjoin_relation_error = 14;
-constexpr unsigned smjoin_index_error = 3;
+constexpr unsigned smjoin_index_error = 39;
 
 // One operand of the first comparison: Q.A split into its relation name and
 // the first word after the point. False when there is no point.

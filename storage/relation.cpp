@@ -418,6 +418,10 @@ void relations_retrieve(database* db) {
       errorproc(26, "Relation " + n);
       continue;
     }
+    // A relation still in the list keeps its one record: a second record of
+    // the same files would let the two disagree on whether they are
+    // temporary, and disposing the stale one would erase kept data.
+    if (relation_find(db, n) != nullptr) continue;
     if (!path_exists(path_join(dir, n + ".FLD"))) {
       errorproc(25, n + ".FLD");
       out_write("Remove existing files associated with error? (Y/N) : ");
