@@ -18,7 +18,7 @@ $(BUILD)/kova-data:
 	find $(BUILD)/kova-data -name .gitkeep -delete
 
 run: build $(BUILD)/kova-data
-	TEMP=$${TEMP:-$(CURDIR)/$(BUILD)} $(BUILD)/kova DIR=$(BUILD)/kova-data
+	$(BUILD)/kova DIR=$(BUILD)/kova-data
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
