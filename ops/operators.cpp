@@ -107,10 +107,7 @@ void copy_values(const tuple* from, tuple* to) {
   }
 }
 
-relation* duplicate_relation(database* db, relation* rel, std::string_view result_name) {
-  relation* result = create_result_like(db, rel, result_name);
-  if (result == nullptr) return nullptr;
-  tuple* work = tuple_new(result);
+void write_copies(relation* rel, tuple* work) {
   text_file file;
   int count = 0;
   for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
@@ -118,6 +115,13 @@ relation* duplicate_relation(database* db, relation* rel, std::string_view resul
     file_pos position = 0;
     tuple_write(work, position);
   }
+}
+
+relation* duplicate_relation(database* db, relation* rel, std::string_view result_name) {
+  relation* result = create_result_like(db, rel, result_name);
+  if (result == nullptr) return nullptr;
+  tuple* work = tuple_new(result);
+  write_copies(rel, work);
   tuple_dispose(work, true);
   return result;
 }

@@ -22,6 +22,9 @@ tuple* combine_tuples(const tuple* tuple1, const tuple* tuple2, relation* result
 void combine_into(const tuple* tuple1, const tuple* tuple2, tuple* target);
 // Copies values slot by slot while the source slot has a definition.
 void copy_values(const tuple* from, tuple* to);
+// Writes a copy of every tuple of rel, in file order, through the work tuple
+// of a result (duplicates are dropped by the result's hash table).
+void write_copies(relation* rel, tuple* work);
 relation* duplicate_relation(database* db, relation* rel, std::string_view result_name);
 // "Relation: " + name, the heading, every tuple; gives rel back (nil: error 12).
 relation* display_relation(relation* rel);

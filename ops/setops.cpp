@@ -37,16 +37,6 @@ bool check_compatible(relation* rel1, relation* rel2, const char* what) {
   return false;
 }
 
-// Writes every tuple of rel into result through work.
-void write_all(relation* rel, tuple* work) {
-  text_file file;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
-    copy_values(t, work);
-    file_pos position = 0;
-    tuple_write(work, position);
-  }
-}
 
 // A table of the keys of rel's tuples; the caller disposes it.
 hash_table* keys_of(relation* rel) {
@@ -112,8 +102,8 @@ relation* union_(database* db, relation* rel1, relation* rel2, std::string_view 
   relation* result = create_result_like(db, rel2, result_name);
   if (result == nullptr) return nullptr;
   tuple* work = tuple_new(result);
-  write_all(rel1, work);
-  write_all(rel2, work);
+  write_copies(rel1, work);
+  write_copies(rel2, work);
   tuple_dispose(work, true);
   return result;
 }

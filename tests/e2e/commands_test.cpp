@@ -15,14 +15,6 @@ std::string report_file(const kova_env& env) {
   return env.data() + "/REPORTS/REPORT.TXT";
 }
 
-int count_of(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos;
-       at = text.find(needle, at + needle.size()))
-    ++n;
-  return n;
-}
-
 TEST(InterpCommands, SettingCommands) {
   struct row {
     const char* name;

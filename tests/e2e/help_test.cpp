@@ -36,14 +36,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-int count_of(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos;
-       at = text.find(needle, at + needle.size()))
-    ++n;
-  return n;
-}
-
 TEST(InterpHelp, Pages) {
   struct row {
     const char* name;

@@ -43,6 +43,8 @@ class kova_env {
 
 // Lines of a text, without their CR LF or LF ends.
 std::vector<std::string> lines_of(const std::string& text);
+// How often needle occurs in text (occurrences do not overlap).
+int count_of(const std::string& text, const std::string& needle);
 // True when needle occurs in text.
 bool contains(const std::string& text, const std::string& needle);
 // Position of the first line equal to line at or after from, or -1.
