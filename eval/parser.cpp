@@ -20,7 +20,6 @@
 
 #include <string>
 
-#include "interp/commands.h"
 #include "ops/indexed.h"
 #include "ops/join.h"
 #include "ops/operators.h"
@@ -30,6 +29,7 @@
 #include "platform/heap.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
+#include "support/command_words.h"
 #include "support/errors.h"
 #include "support/output.h"
 #include "support/settings.h"

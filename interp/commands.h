@@ -1,28 +1,11 @@
-// The command table of 64 words with their codes (several words share a code)
-// and the dispatch of a command line. The codes of the relational operators
-// have no command: such a line is an expression.
+// The dispatch of a command line: the work of every command word. The codes
+// of the relational operators have no command: such a line is an expression.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-constexpr int command_count = 64;
-
-struct command_entry {
-  const char* word;   // the command word, upper case
-  std::uint8_t code;  // stable code; the evaluators use it too
-};
-
-// Entries 1..64 in their fixed order, then the terminating entry (empty, 0).
-extern const command_entry command_table[command_count + 2];
-
-// Code of the upper-cased word, 0 when it is no command word.
-std::uint8_t command_lookup(std::string_view word);
-// The word of an entry with this code (the first such entry), "" when none.
-std::string command_word(std::uint8_t code);
-// True for codes that are expressions, not commands.
-bool is_expression_code(std::uint8_t code);
+#include "support/command_words.h"
 
 // Runs the command of code with rest, the text after the command word.
 void run_command(std::uint8_t code, std::string& rest);
