@@ -128,10 +128,13 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
     return nullptr;
   }
 
-  relation* result = create_result_pair(db, rel1, rel2, result_name_or_random(result_name, 6));
-  if (result == nullptr) return nullptr;
+  // A condition too long to be used stops the join before anything is made.
   condition_list list;
   build_condition_list(std::string(condition), list);
+  if (list.too_long) return nullptr;
+
+  relation* result = create_result_pair(db, rel1, rel2, result_name_or_random(result_name, 6));
+  if (result == nullptr) return nullptr;
 
   idx_ref_node* index1 = index_found_or_built(db, rel1, q1, a1);
   idx_ref_node* index2 = index_found_or_built(db, relation_find(db, q2), q2, a2);

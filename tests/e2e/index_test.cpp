@@ -165,10 +165,13 @@ TEST_F(IndexCommands, DamagedIndexFiles) {
 }
 
 TEST_F(IndexCommands, BadInput) {
+  std::string eleven = "(EMP.DNO = EMP.DNO)";
+  for (int i = 0; i < 10; ++i) eleven += " AND (NAME = 'X')";
   run_result r = env.run(
       "SPECIDX NOSUCH A\nINDEXES\nIDXPRINT NOSUCH A\nIDXPRINT EMP NAME\n"
       "ITERATIVE N\nINFIX N\nJ = SMJOIN ((EMP) (EMP) (DNO = DNO))\n"
-      "K = SMJOIN ((EMP) (EMP) (X.DNO = EMP.DNO))\nLIST\nEXIT\n");
+      "K = SMJOIN ((EMP) (EMP) (X.DNO = EMP.DNO))\n"
+      "L = SMJOIN ((EMP) (EMP) (" + eleven + "))\nLIST\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(contains(r.out, "--- Building Index for NOSUCH ---")) << r.out;
   EXPECT_TRUE(contains(r.out, "1 -> Relation: NOSUCH")) << r.out;
@@ -177,8 +180,12 @@ TEST_F(IndexCommands, BadInput) {
   EXPECT_TRUE(contains(r.out, "SMJOIN: the first comparison must name EMP")) << r.out;
   EXPECT_TRUE(contains(r.out, "J could not be accessed/created.")) << r.out;
   EXPECT_TRUE(contains(r.out, "K could not be accessed/created.")) << r.out;
+  // Eleven comparisons: refused before any index is built or result made.
+  EXPECT_TRUE(contains(r.out, "Current limit set to: 10 comparisons in a condition")) << r.out;
+  EXPECT_TRUE(contains(r.out, "L could not be accessed/created.")) << r.out;
+  EXPECT_FALSE(contains(r.out, "--- Building Index for EMP ---")) << r.out;
   std::vector<std::string> listed = lines_after(r.out, "Name        Temporary?");
-  for (const std::string& l : listed) EXPECT_TRUE(l[0] != 'J' && l[0] != 'K') << l;
+  for (const std::string& l : listed) EXPECT_TRUE(l[0] != 'J' && l[0] != 'K' && l[0] != 'L') << l;
 }
 
 TEST_F(IndexCommands, SortMergeJoinPairsEqualValuesInOrder) {
