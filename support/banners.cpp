@@ -72,11 +72,11 @@ std::string version_text() {
 void show_title() {
   out_colour(14);
   out_writeln("KOVA - An Extensible Relational Algebra Processor. " + version_text());
-  out_write("Free software under the MIT licence, by ");
+  out_write("MIT-licensed free software by ");
   out_colour(2);
   out_write("the KOVA developers");
   out_colour(14);
-  out_writeln(", (c) 2026.");
+  out_writeln(", (c) 2026 - 22nd May 1996.");
   out_colour(7);
 }
 

@@ -66,16 +66,17 @@ std::string upper_case(std::string_view text) {
 }
 
 std::string first_word(std::string_view text, char separator) {
-  if (separator == ' ' || separator == '\0') {
+  if (separator == ' ') {
     std::size_t start = skip_delimiters(text, 0);
     return std::string(text.substr(start, word_end(text, start) - start));
   }
-  std::size_t p = text.find(separator);
+  // Any other separator; zero stands for the blank found as a plain separator.
+  std::size_t p = text.find(separator == '\0' ? ' ' : separator);
   return p == std::string_view::npos ? std::string() : std::string(text.substr(0, p));
 }
 
 std::string cut_word(std::string& text, char separator) {
-  if (separator == ' ' || separator == '\0') {
+  if (separator == ' ') {
     std::size_t start = skip_delimiters(text, 0);
     if (start >= text.size()) {
       text.clear();
@@ -86,7 +87,7 @@ std::string cut_word(std::string& text, char separator) {
     text.erase(start, end - start);
     return word;
   }
-  std::size_t p = text.find(separator);
+  std::size_t p = text.find(separator == '\0' ? ' ' : separator);
   if (p == std::string::npos) {
     text.clear();
     return std::string();

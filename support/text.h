@@ -85,7 +85,8 @@ std::string first_word(std::string_view text, char separator);
 // The same word, removed from the text. Blank separator: exactly the word's
 // characters are deleted, the delimiters around it stay. Other separator: the
 // text up to and including the separator is deleted; without a separator the
-// text is emptied. Separator '\0' means blank.
+// text is emptied. Separator '\0' means a blank found by the other-separator
+// rule (the first blank, not the delimiter set), and is removed with the word.
 std::string cut_word(std::string& text, char separator);
 
 // Decimal text, with a leading "0" below 10.

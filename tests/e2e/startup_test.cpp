@@ -24,7 +24,9 @@ TEST(InterpStartup, StartAndClosingTextsInOrder) {
   kova_env env;
   run_result r = env.run("EXIT\n");
   EXPECT_EQ(r.code, 0);
+  // The title's notice line ends with the year and the version's date.
   EXPECT_TRUE(in_order(r.out, {title,
+                               ", (c) 2026 - 22nd May 1996.\n",
                                "\nStarting.\n",
                                "\nThis is KOVA - Beta Version #0.10.1\n",
                                "\nKOVA B0.10 offers:\n",
