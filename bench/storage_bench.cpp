@@ -1,6 +1,7 @@
 // Storage benchmark: writes 100000 tuples to one relation through the
-// duplicate-checked write, stores its hash table, loads it back, rebuilds it
-// from the tuple file and scans the relation, printing the time of each step.
+// duplicate-checked write, stores its hash table, loads it back, reloads the
+// relation as opening its database does, rebuilds the table from the tuple
+// file and scans the relation, printing the time of each step.
 // Usage: kova_bench [tuples]. Works in a directory of its own under TEMP (or
 // /tmp) and removes it at the end.
 #include <unistd.h>
@@ -83,6 +84,14 @@ int main(int argc, char** argv) {
   std::printf("load hash table:         %8.3f s (%ld keys)\n", seconds_since(start),
               hashing_count(loaded));
   hashing_dispose(loaded);
+
+  // What opening the database does: count the definitions, check the stored
+  // table against the tuple lines, load it.
+  start = clock_type::now();
+  relation* reread = relation_Read(rel->directory, "BIG.REL");
+  std::printf("reload relation:         %8.3f s (%ld keys)\n", seconds_since(start),
+              hashing_count(reread->hash_table));
+  relation_dispose(db, reread);
 
   start = clock_type::now();
   hash_table* rebuilt = hash_relation(rel);

@@ -40,6 +40,17 @@ bool name_is_safe(std::string_view name) {
   return true;
 }
 
+// The relation name a text stands for: upper case, without the blanks
+// around it (relation_find drops them, so a name kept with them could never
+// be found again), cut to 8 characters.
+std::string name_of(std::string_view text) {
+  std::string n = upper_case(text);
+  trim_leading(n);
+  n = bstr<8>(n).str();
+  trim_trailing(n);
+  return n;
+}
+
 std::string relation_dir(const database* db) {
   return path_join(db_dir(db), "RELATION");
 }
@@ -196,7 +207,7 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
     errorproc(14, old_name);
     return nullptr;
   }
-  std::string name = bstr<8>(upper_case(new_name)).str();
+  std::string name = name_of(new_name);
   if (!name_is_safe(name)) {
     errorproc(26, "Relation " + name);
     return nullptr;
@@ -221,7 +232,7 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
 }  // namespace
 
 relation* relation_Create(database* db, std::string_view name, bool temporary) {
-  std::string n = bstr<8>(upper_case(name)).str();
+  std::string n = name_of(name);
   if (!name_is_safe(n)) {
     errorproc(26, "Relation " + n);
     return nullptr;

@@ -75,6 +75,32 @@ TEST_F(CatalogueUnit, LongNameIsCutBeforeItNamesFiles) {
   EXPECT_NE(printed().find("relation: ABCDEFGH"), std::string::npos);
 }
 
+// A name comes from a bracket group or the text before "=", blanks and all;
+// kept with its blanks, the relation could never be found again.
+TEST_F(CatalogueUnit, BlanksAroundANameAreDropped) {
+  relation* r = relation_Create(db, "  new ", true);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->name.str(), "NEW");
+  EXPECT_EQ(relation_find(db, "NEW"), r);
+  relation_close_files(r);
+  struct row {
+    const char* label;
+    const char* target;
+    const char* name;
+  };
+  const row rows[] = {{"around", " renamed ", "RENAMED"},
+                      {"cut leaves a blank", "abcdefg hij", "ABCDEFG"}};
+  for (const row& w : rows) {
+    ASSERT_EQ(relation_rename(db, r->name.str(), w.target), r) << w.label;
+    EXPECT_EQ(r->name.str(), w.name) << w.label;
+    EXPECT_EQ(relation_find(db, w.name), r) << w.label;
+    EXPECT_TRUE(exists(rel_dir() + "/" + w.name + ".REL")) << w.label;
+  }
+  printed();
+  EXPECT_EQ(relation_rename(db, "ABCDEFG", "   "), nullptr);
+  EXPECT_NE(printed().find("Error: #26"), std::string::npos);
+}
+
 TEST_F(CatalogueUnit, RenameMovesEveryFileOrNone) {
   relation* a = relation_Create(db, "A", true);
   ASSERT_NE(a, nullptr);
