@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,59 @@ TEST_F(ParseTreeTest, DeepNestingWithinOneLine) {
     std::vector<node_view> got;
     flatten(root, nullptr, got, "X");
     EXPECT_LE(got.size(), e.size()) << e;
+    parse_tree_dispose(root);
+  }
+}
+
+// The tree display as a plain recursion would write it: a node's lines, each
+// subtree followed by a "Returned to Depth" line for the node.
+void display_reference(const parse_node* node, int depth, std::vector<std::string>& out) {
+  static const char* const sides[] = {"ROOT NODE", "LEFT NODE", "RIGHT NODE"};
+  out.insert(out.end(), {"", sides[node->side], "Depth: " + std::to_string(depth),
+                         "Expression: " + node->expression.str(), "result: <NOT KNOWN>",
+                         "lresult: <NOT KNOWN>", "rresult: <NOT KNOWN>"});
+  for (const parse_node* child : {node->left, node->right}) {
+    if (child == nullptr) continue;
+    display_reference(child, depth + 1, out);
+    out.push_back("Returned to Depth: " + std::to_string(depth) +
+                  " Expression: " + node->expression.str());
+  }
+}
+
+std::vector<std::string> output_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The display walks the tree without recursion; its lines and their order
+// are those of the recursive definition for every shape of tree.
+TEST_F(ParseTreeTest, DisplayListsNodesAndReturnsInTreeOrder) {
+  struct row {
+    const char* name;
+    const char* expression;
+  };
+  const row rows[] = {
+      {"leaf", "R"},
+      {"left child only", "(R) PROJECT (A)"},
+      {"two leaves", "(R) UNION (S)"},
+      {"chain of left children", "(((R) SELECT (A=1)) PROJECT (A)) DUPLICATE"},
+      {"both sides nested", "((R) UNION (S)) JOIN (((S) MINUS (R)) PROJECT (A)) (A=B)"},
+      {"right deep", "(S) UNION ((S) MINUS ((S) PRODUCT (R)))"},
+  };
+  for (const row& c : rows) {
+    testing::internal::CaptureStdout();
+    parse_node* root = parse_tree_build(c.expression, "");
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> expected;
+    display_reference(root, 0, expected);
+    testing::internal::CaptureStdout();
+    parse_tree_display(root, 0);
+    EXPECT_EQ(output_lines(testing::internal::GetCapturedStdout()), expected) << c.name;
     parse_tree_dispose(root);
   }
 }
