@@ -113,6 +113,14 @@ int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path
   resolved = resolve_path(path);
   handle = std::fopen(resolved.c_str(), mode);
   if (handle == nullptr) return errno != 0 ? errno : EIO;
+  // A directory opens for reading here, but it is no file to read lines or
+  // bytes from: opening it fails, as it does for writing.
+  struct stat st;
+  if (::fstat(::fileno(handle), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(handle);
+    handle = nullptr;
+    return EISDIR;
+  }
   return 0;
 }
 

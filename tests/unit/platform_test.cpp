@@ -139,6 +139,13 @@ TEST(PlatformFiles, TextLinesCrLfWrittenEitherRead) {
 
   EXPECT_NE(text_open_read(f, t.root + "/MISSING.TXT"), 0);
   EXPECT_FALSE(text_is_open(f));
+
+  // A directory is no file: opening it for reading fails too.
+  t.add("DIR.SRC/");
+  EXPECT_NE(text_open_read(f, t.root + "/DIR.SRC"), 0);
+  EXPECT_FALSE(text_is_open(f));
+  EXPECT_NE(byte_open_read(raw, t.root + "/dir.src"), 0);
+  EXPECT_FALSE(byte_is_open(raw));
 }
 
 long hook_size = 0;
