@@ -291,6 +291,12 @@ TEST(EvalPrefix, OperatorsNestingAndErrors) {
        "",
        {},
        {"Error: #19: ", "Whilst executing: UNKNOWN in RENAME ((R) (Q))", "E16 could not"}},
+      {"operand named like a command word",
+       "E17=UNION ((L) (S))",
+       "",
+       {},
+       {"Error: #19: ", "Whilst executing: UNKNOWN in L",
+        "Error: #19: ", "Whilst executing: UNION in UNION ((L) (S))", "E17 could not"}},
       {"unnamed", "UNION ((R) (S))", "", {}, {" Returned."}, {"could not"}},
   };
   run_table(prefix_evaluator, rows);
