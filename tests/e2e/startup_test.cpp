@@ -88,6 +88,34 @@ TEST(InterpStartup, EndOfInputAfterCommandsStillRunsThem) {
       << r.out;
 }
 
+TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
+  struct row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> shown;  // in this order
+  };
+  const row rows[] = {
+      {"usage_then_debug",
+       {"?", "DEBUG=Y"},
+       {title, "\nKOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n\nOptions:\n",
+        "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.\n",
+        "?        n/a    Displays this page.\n\nPress any key to continue\n", title,
+        "Memory available at start: "}},
+      {"slash_question_mark", {"/?"}, {"OPTION default  Description\n", "\nStarting.\n"}},
+      {"warranty",
+       {"info"},
+       {title, std::string(27, ' ') + "NO WARRANTY\n\n", "Press any key to continue.\n\n", title,
+        "\nStarting.\n"}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run("xEXIT\n", c.args);  // x answers the key wait
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "Unknown command")) << c.name << "\n" << r.out;
+  }
+}
+
 TEST(InterpStartup, MissingErrorFileIsFatalWithDirHint) {
   kova_env env;
   env.remove(env.data() + "/ERRORS/ERRORS.TXT");
