@@ -171,7 +171,8 @@ TEST_F(IndexCommands, BadInput) {
       "SPECIDX NOSUCH A\nINDEXES\nIDXPRINT NOSUCH A\nIDXPRINT EMP NAME\n"
       "ITERATIVE N\nINFIX N\nJ = SMJOIN ((EMP) (EMP) (DNO = DNO))\n"
       "K = SMJOIN ((EMP) (EMP) (X.DNO = EMP.DNO))\n"
-      "L = SMJOIN ((EMP) (EMP) (" + eleven + "))\nLIST\nEXIT\n");
+      "L = SMJOIN ((EMP) (EMP) (" +
+      eleven + "))\nLIST\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(contains(r.out, "--- Building Index for NOSUCH ---")) << r.out;
   EXPECT_TRUE(contains(r.out, "1 -> Relation: NOSUCH")) << r.out;

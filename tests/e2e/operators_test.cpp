@@ -382,6 +382,13 @@ TEST_F(Operators, ProductAndJoin) {
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(tuples_of(result), (rows{"A,BC", "A,C", "AB,BC"}));
 
+  // A renamed attribute is cut to 25 characters; it is not tested again.
+  relation* longer = make("LONGNAME", "ABCDEFGHIJKLMNOPQRSTUVWXY STRING", {"V"});
+  result = product(db_, longer, longer, "");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(attributes_of(result), "ABCDEFGHIJKLMNOPQRSTUVWXY:0,LONGNAME.ABCDEFGHIJKLMNOP:0");
+  EXPECT_EQ(tuples_of(result), rows{"V,V"});
+
   relation* none = make("NONE", "Z STRING", {});
   result = product(db_, emp_, none, "");
   ASSERT_NE(result, nullptr);
