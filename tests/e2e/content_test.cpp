@@ -2,7 +2,7 @@
 // number and by title and HELP INDEX lists every title; every demonstration
 // script of the example databases runs to its end, twice in a row, without an
 // error and announces its results; every database of the catalogue opens and
-// shows its description.
+// shows its description; the README's tour is the transcript of a real run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +244,41 @@ TEST(ContentDatabases, EveryCatalogueEntryOpensWithItsDescription) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(error_lines(r.out), std::vector<std::string>{}) << r.out;
   EXPECT_TRUE(in_order(r.out, expected)) << r.out;
+}
+
+// The README's tour block must be the session that its input produces, as
+// the copy file records it: from the first prompt to the EXIT line, without
+// CRs and trailing blanks. tests/tour/regen.sh writes it the same way.
+TEST(ContentTour, ReadmeShowsTheSessionOfItsInput) {
+  const std::string input = read_file(std::string(KOVA_SOURCE_DIR) + "/tests/tour/tour.txt");
+  ASSERT_FALSE(input.empty());
+  kova_env env;
+  run_result r = env.run(input, {"DIR=data"});  // relative, so every path shown is fixed
+  EXPECT_EQ(r.code, 0);
+
+  std::vector<std::string> session;
+  for (std::string l : lines_of(read_file(env.temp() + "/KOVA.TXT"))) {
+    l.erase(l.find_last_not_of(' ') + 1);
+    if (session.empty() && (l.empty() || l[0] != '>')) continue;
+    session.push_back(l);
+    if (l == ">EXIT") break;
+  }
+  ASSERT_FALSE(session.empty());
+  EXPECT_EQ(session.back(), ">EXIT");
+
+  std::vector<std::string> block;
+  bool inside = false;
+  for (const std::string& l : lines_of(read_file(std::string(KOVA_SOURCE_DIR) + "/README.md"))) {
+    if (l == "<!-- tour:end -->") inside = false;
+    if (inside) block.push_back(l);
+    if (l == "<!-- tour:begin -->") inside = true;
+  }
+  ASSERT_GE(block.size(), 2u) << "README has no tour block";
+  EXPECT_EQ(block.front(), "```");
+  EXPECT_EQ(block.back(), "```");
+  block.erase(block.begin());
+  block.pop_back();
+  EXPECT_EQ(block, session) << "run tests/tour/regen.sh to bring the README up to date";
 }
 
 }  // namespace
