@@ -3,6 +3,9 @@
 // the start-up script and the end of standard input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,35 @@ TEST(InterpStartup, ReportIsCreatedThenAppendedWithHeader) {
   EXPECT_EQ(both[first.size() + 3], std::string(79, '#'));
   EXPECT_TRUE(contains(both[first.size() + 4], " : File appending started."))
       << both[first.size() + 4];
+}
+
+TEST(InterpStartup, ReportLinesCarryTimeStampsDayFirstOrMonthFirst) {
+  const std::regex stamp(
+      "(Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), "
+      "([0-9]{2}/[0-9]{2}/[0-9]{4}) - [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2} : "
+      "Reporting terminated\\.");
+  const char* days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                        "Thursday", "Friday", "Saturday"};
+  // The day name and date of this moment, day first or month first.
+  auto today = [&](bool us) {
+    std::time_t now = std::time(nullptr);
+    std::tm t;
+    ::localtime_r(&now, &t);
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", us ? t.tm_mon + 1 : t.tm_mday,
+                  us ? t.tm_mday : t.tm_mon + 1, t.tm_year + 1900);
+    return std::string(days[t.tm_wday]) + " " + date;
+  };
+  for (bool us : {false, true}) {
+    kova_env env;
+    std::string before = today(us);
+    ASSERT_EQ(env.run("EXIT\n", {us ? "USTIME=Y" : "USTIME=N"}).code, 0);
+    std::string last = lines_of(env.read(report_file(env))).back();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(last, m, stamp)) << last;
+    if (today(us) != before) continue;  // the run went past midnight
+    EXPECT_EQ(m[1].str() + " " + m[2].str(), before) << last;
+  }
 }
 
 TEST(InterpStartup, CopyFileFollowsCopySetting) {
