@@ -67,4 +67,11 @@ void cache_clear(tuple_cache* cache) {
     cache->slots[i].at_end = false;
   }
   cache->current_slot = 1;
+  cache->file_size = -1;
+}
+
+void cache_check_size(tuple_cache* cache, std::int64_t size) {
+  if (cache == nullptr || cache->file_size == size) return;
+  cache_clear(cache);
+  cache->file_size = size;
 }

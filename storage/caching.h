@@ -8,7 +8,11 @@
 //   file's last. Lines are only ever appended, by tuple_write, and
 //   tuple_write clears the relation's cache after every append, so no slot
 //   outlives the file state it describes (tuples appended since a scan are
-//   read from the file, never hidden behind an old at_end).
+//   read from the file, never hidden behind an old at_end). The file can
+//   also grow through another record of the same relation (the second
+//   record of the master database's directory that USE MASTER makes), so a
+//   scan that starts on a file of another size than the one the slots
+//   describe clears them first.
 // - Each open scan keeps its own ordinal of the next tuple and the number of
 //   lines it has taken from its own file (tuple.cpp); the relation's
 //   cache_position only mirrors the scan that moved last. Two scans of one
@@ -23,6 +27,7 @@
 // with the cache on or off.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 constexpr int cache_slots = 20;
@@ -36,6 +41,7 @@ struct cache_slot {
 struct tuple_cache {
   int current_slot = 1;               // slot the next line is stored into, 1..20
   cache_slot slots[cache_slots + 1];  // slots 1..20; index 0 unused
+  std::int64_t file_size = -1;        // size of the tuple file the slots describe; -1 unknown
 };
 
 tuple_cache* cache_create();  // checked as "caching.cache_create"
@@ -46,3 +52,6 @@ void cache_lookup(tuple_cache* cache, std::string& line, int& position);
 bool cache_at_end(const tuple_cache* cache, int position);
 // Forgets every line (used when the cache could disagree with the file).
 void cache_clear(tuple_cache* cache);
+// Clears the cache unless it describes a tuple file of this size, which it
+// then describes.
+void cache_check_size(tuple_cache* cache, std::int64_t size);

@@ -518,6 +518,11 @@ void relations_drop_unkept(database* db) {
     if (!is_system_table(rel->name)) {
       relation_unlink(db, rel);
       relation_free(rel);
+    } else if (hashing_count(rel->hash_table) != tuple_line_count(rel)) {
+      // Tuples written through the other record of these files: without
+      // their keys this table would let them in a second time.
+      hashing_dispose(rel->hash_table);
+      rel->hash_table = hash_relation(rel);
     }
     rel = next;
   }

@@ -38,5 +38,6 @@ void relation_clean(database*& db);
 bool relation_is_member(const database* db, const relation* rel);
 // Frees every relation of db's list that is not a system table of the master
 // database; no file is touched. For a second record of the master database,
-// whose other relations' files the clean-up erases.
+// whose other relations' files the clean-up erases. A system table whose
+// hash table misses tuples written through the other record gets it rebuilt.
 void relations_drop_unkept(database* db);

@@ -197,6 +197,7 @@ tuple* tuple_findfirst(relation* rel, text_file& file, int& count) {
   std::string path = tuple_path(rel);
   int code = text_open_read(file, path);
   if (code != 0) io_fatal(code, "reset", path);
+  cache_check_size(rel->line_cache, file_size(path));
   scan_state& scan = scans[file.handle];
   scan = scan_state{};
   rel->cache_position = 1;

@@ -261,6 +261,36 @@ TEST_F(CatalogueUnit, CleanUpLeavesNoRecordOfErasedFiles) {
   }
 }
 
+// After USE MASTER two records share the catalogue's files; a tuple written
+// through one must be refused as a duplicate through the other after the
+// clean-up of the line that wrote it.
+TEST_F(CatalogueUnit, CatalogueStaysASetThroughBothRecords) {
+  struct row {
+    const char* label;
+    bool first_through_master;
+  };
+  for (const row& r : {row{"master record first", true}, row{"working record first", false}}) {
+    install_kovadata(*this);
+    database* master = open_db("MASTER");
+    relations_retrieve(master);
+    database* second = open_db("MASTER");
+    relations_retrieve(second);
+    database* first_db = r.first_through_master ? master : second;
+    database* then_db = r.first_through_master ? second : master;
+    tuple_add_text(relation_find(first_db, "KOVADATA"), "FOO FOO", ' ');
+    p_handler(master, second);
+    tuple_add_text(relation_find(then_db, "KOVADATA"), "FOO FOO", ' ');
+    p_handler(master, second);
+    EXPECT_EQ(read(rel_dir("MASTER") + "/KOVADATA.REL"), "USER\\USER\\\r\nFOO\\FOO\\\r\n")
+        << r.label;
+    for (database* d : {second, master}) {
+      relations_dispose(d);
+      dispose_db(d);
+    }
+    printed();
+  }
+}
+
 TEST_F(CatalogueUnit, CleanUpOutputFollowsIoSetting) {
   install_kovadata(*this);
   database* master = open_db("MASTER");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -377,6 +378,17 @@ TEST_F(TupleFiles, CacheOnAndOffGiveTheSameTuples) {
          for (const auto& s : scan(rel)) v.push_back(s);
          return v;
        }},
+      {"tuples appended through another record of the relation", 5,
+       [this](relation* rel) {
+         values v = scan(rel);
+         testing::internal::CaptureStdout();
+         relation* other = relation_Read(rel->directory, rel->name + ".REL");
+         testing::internal::GetCapturedStdout();
+         add_numbered(other, 6, 7);
+         relation_dispose(db_, other);
+         for (const auto& s : scan(rel)) v.push_back(s);
+         return v;
+       }},
       {"tuples appended during a scan", 5,
        [this](relation* rel) {
          values v = scan(rel);
@@ -430,12 +442,19 @@ TEST_F(TupleFiles, CachedScanReadsNoLineFromTheFile) {
   settings.cache = true;
   values first = scan(rel);
   ASSERT_EQ(first.size(), 5u);
-  // With every line in the cache, the file's content no longer matters.
-  env_.write(rel_path(rel), "");
+  // With every line in the cache, the file's content no longer matters
+  // (while its size stays that of the file the cache describes).
+  std::string other = env_.read(rel_path(rel));
+  std::replace(other.begin(), other.end(), 'T', 'X');
+  env_.write(rel_path(rel), other);
   settings.tuples_read = 0;
   EXPECT_EQ(scan(rel), first);
   EXPECT_EQ(settings.tuples_read, 5);
   settings.cache = false;
+  EXPECT_EQ(scan(rel), (values{"X1", "X2", "X3", "X4", "X5"}));
+  // A file of another size is not the one the cache describes.
+  settings.cache = true;
+  env_.write(rel_path(rel), "");
   EXPECT_TRUE(scan(rel).empty());
 }
 
