@@ -131,7 +131,10 @@ int console_height() {
 }
 
 void console_set_mode(int lines) {
-  if (stdout_tty) emit("\x1b[8;" + std::to_string(lines) + ";80t");
+  if (!stdout_tty) return;
+  // A switch of the text mode starts on a clear screen, so text written next
+  // (the title banner) lands on the top lines and nothing old is overwritten.
+  emit("\x1b[8;" + std::to_string(lines) + ";80t\x1b[2J\x1b[H");
 }
 
 void console_reset() {

@@ -25,7 +25,8 @@ void console_clear_eol();
 void console_set_window(int left, int top, int right, int bottom);
 int console_width();   // the terminal's, else 80
 int console_height();  // the terminal's, else 25
-// Asks the terminal for 80 columns and the given number of lines.
+// Asks the terminal for 80 columns and the given number of lines, and clears
+// the screen as a mode switch does.
 void console_set_mode(int lines);
 // Resets window and colours (safe to call more than once).
 void console_reset();
