@@ -154,8 +154,14 @@ void rename_files(const std::string& dir, const std::string& old_name,
 
 relation* rename_attribute(database* db, std::string_view old_name, std::string_view new_name) {
   std::size_t dot = old_name.find('.');
+  // Blanks around a name in its bracket group are no part of it: an
+  // attribute named with them could never be referred to.
   std::string attribute = upper_case(old_name.substr(dot + 1));
+  trim_leading(attribute);
+  trim_trailing(attribute);
   std::string replacement = upper_case(new_name);
+  trim_leading(replacement);
+  trim_trailing(replacement);
   relation* rel = relation_find(db, old_name.substr(0, dot));
   if (rel == nullptr) {
     errorproc(14, old_name);

@@ -273,4 +273,32 @@ TEST(StorageE2E, OverLongFileNameOnDiskIsLeftAlone) {
   EXPECT_TRUE(env.exists(dir + "/LONGERNAME.FLD"));
 }
 
+// Every storage command in one session, with the cache on, leaves no record
+// behind; and after USE MASTER the catalogue stays a set whichever of the two
+// records of its files a tuple came through.
+TEST(StorageE2E, SessionOfEveryStorageCommandLeaksNothing) {
+  kova_env env;
+  env.write(env.rel_dir("USER") + "/LOST.REL", "X\\\r\n");  // no .FLD
+  const std::string catalogue = env.rel_dir("MASTER") + "/KOVADATA.REL";
+  const std::string before = env.read(catalogue);
+  run_result r = env.run(
+      "N\nCACHE Y\nCREATE RELATION EMP NAME STRING SAL INTEGER\n"
+      "ADD EMP\nSMITH\n10\nno\nJONES\n20\nN\nADD EMP\nSMITH\n10\nN\n"
+      "LIST\nDESCRIBE EMP\nHIGH = (EMP) SELECT (SAL > 15)\nPRINT HIGH\nPRINT HIGH\n"
+      "CHANGE HIGH\nCHANGE HIGH\nRENAME (EMP.NAME) (ENAME)\nRENAME (HIGH) (TOP)\n"
+      "DELETE TOP\nERASE NOSUCH\nDISPOSE\nLOAD\nPANIC\nCREATE DATABASE SHOP\n"
+      "USE MASTER\nPRINT KOVADATA\nADD KOVADATA\nSHOP\nSHOP\nN\nPRINT KOVADATA\n"
+      "X = (KOVADATA) PROJECT (NAME)\nLIST\nUSE SHOP\nCREATE RELATION R A\nDELETE R\nEXIT\n",
+      {"DEBUG=Y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(contains(r.out, " Memory Leakage: 0\n")) << r.out;
+  EXPECT_EQ(env.read(catalogue), before + "SHOP\\SHOP\\\r\n");
+  // The listing after the ADD through the working record shows SHOP once.
+  std::string out = session(r);
+  std::size_t add = out.find("Enter data for field DIRECTORY");
+  ASSERT_NE(add, std::string::npos);
+  EXPECT_EQ(count_of(out.substr(add), "\nSHOP "), 1) << out;
+  EXPECT_EQ(env.read(env.rel_dir("USER") + "/EMP.REL"), "SMITH\\10\\\r\nJONES\\20\\\r\n");
+}
+
 }  // namespace

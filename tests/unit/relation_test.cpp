@@ -144,6 +144,9 @@ TEST_F(CatalogueUnit, AttributeRenameRewritesOnlyThatNameLine) {
   ASSERT_NE(emp, nullptr);
   EXPECT_EQ(relation_rename(db, "EMP.name", "ename"), emp);
   EXPECT_EQ(read(rel_dir() + "/EMP.FLD"), "ENAME\r\nSTRING\r\nSAL\r\nINTEGER\r\n");
+  EXPECT_EQ(relation_rename(db, "EMP. sal ", " pay "), emp);  // blanks of bracket groups
+  EXPECT_EQ(read(rel_dir() + "/EMP.FLD"), "ENAME\r\nSTRING\r\nPAY\r\nINTEGER\r\n");
+  EXPECT_EQ(relation_rename(db, "EMP.PAY", "SAL"), emp);
   EXPECT_FALSE(exists(rel_dir() + "/EMP.FTM"));
   printed();
   EXPECT_EQ(relation_rename(db, "EMP.NOPE", "X"), nullptr);
