@@ -189,7 +189,6 @@ int kova_main(int argc, char** argv) {
   console_init();
   heap_init();
   support_start();
-  if (index_list == nullptr) index_list = creade_idx_struct();
 
   loop.memory_at_start = heap_free();
   lowest_memory = heap_free();
@@ -250,6 +249,9 @@ void command_loop() {
     after_line();
   }
   close_databases();
+  // The operands still noted on the stack have been disposed with their
+  // database; only the stack's own cells are left to free.
+  rtion_stack_clear(loop.relation_stack);
 }
 
 int classify_line(std::string& line, std::string& result_name, std::string& expression_text) {

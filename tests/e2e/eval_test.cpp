@@ -543,3 +543,19 @@ TEST(EvalDeepNesting, LongestLinesLeaveThePromptWorking) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operands the prefix evaluator noted on the relation stack are still there
+// at the end of the run: the stack's cells are freed too.
+TEST(EvalPrefix, OperandsLeftOnTheStackAreFreedAtTheEnd) {
+  kova_env env;
+  write_fixture(env);
+  lines_t input = prefix_evaluator;
+  input.insert(input.end(), {"X=UNION ((R) (S))", "Y=SELECT ((R) (A='1'))", "EXIT"});
+  run_result run = env.run(join_lines(input), {"DEBUG=Y"});
+  EXPECT_TRUE(contains(run.out, "X Returned.")) << run.out;
+  EXPECT_TRUE(contains(run.out, " Memory Leakage: 0\n")) << run.out;
+}
+
+}  // namespace
