@@ -154,11 +154,10 @@ void hashing_load(hash_table*& table, std::string_view path) {
       break;
     }
     std::string key(reinterpret_cast<const char*>(record + 2), record[1]);
-    int b = record[0];
-    if (b >= hash_chains) {
-      recomputed = true;
-      b = hashing_bucket(key);
-    }
+    // A key filed under a chain it does not hash to would never be found,
+    // and its tuple would be let in a second time.
+    int b = hashing_bucket(key);
+    if (record[0] != b) recomputed = true;
     chain& c = table->chains[b];
     if (c.empty() || c.rbegin()->key.compare(key) < 0) {
       // A file written by hashing_store holds each chain in ascending order,
@@ -170,7 +169,7 @@ void hashing_load(hash_table*& table, std::string_view path) {
       hashing_insert(table, key, b);
     }
   }
-  if (recomputed) report_write("Chain numbers outside 0..52 recomputed in " + std::string(path));
+  if (recomputed) report_write("Chain numbers recomputed from the keys in " + std::string(path));
   byte_close(file);
 }
 

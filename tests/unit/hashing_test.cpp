@@ -168,6 +168,7 @@ TEST_F(HashFile, DamagedFilesLoadWhatTheyCan) {
   } rows[] = {
       {"position field ignored", record(12, "A", 999) + record(0, "", 0), {"A", ""}, 2},
       {"chain out of range recomputed", record(99, "A", 1) + record(53, "B", 1), {"A", "B"}, 2},
+      {"chain of another key recomputed", record(5, "A", 1) + record(0, "A", 1), {"A"}, 1},
       {"cut-off last record left out",
        record(12, "A", 1) + record(13, "B", 1).substr(0, 100),
        {"A"},
