@@ -2,7 +2,7 @@
 // duplicate-checked write, stores its hash table, loads it back, reloads the
 // relation as opening its database does, rebuilds the table from the tuple
 // file and scans the relation, printing the time of each step.
-// Usage: kova_bench [tuples]. Works in a directory of its own under TEMP (or
+// Usage: kova_storage_bench [tuples]. Works in a directory of its own under TEMP (or
 // /tmp) and removes it at the end.
 #include <unistd.h>
 
