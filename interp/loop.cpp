@@ -47,8 +47,8 @@ const char* const features[] = {
 };
 
 const char* const closing_block[] = {
-    "Please report problems and suggestions through the project's issue",
-    "tracker, where every report is read and answered.",
+    "Please report problems and suggestions to the KOVA developers",
+    "through the issue tracker of the project's repository.",
     "",
     "Distribution:",
     "",
