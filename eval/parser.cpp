@@ -37,19 +37,6 @@
 
 namespace {
 
-// Operation codes of the command table used by the evaluators.
-constexpr std::uint8_t op_display = 6;
-constexpr std::uint8_t op_project = 9;
-constexpr std::uint8_t op_union = 13;
-constexpr std::uint8_t op_join = 14;
-constexpr std::uint8_t op_intersect = 20;
-constexpr std::uint8_t op_difference = 21;
-constexpr std::uint8_t op_product = 22;
-constexpr std::uint8_t op_select = 23;
-constexpr std::uint8_t op_smjoin = 27;
-constexpr std::uint8_t op_rename = 50;
-constexpr std::uint8_t op_duplicate = 54;
-
 // The deepest operand level the prefix evaluator enters.
 constexpr int prefix_depth_limit = 7;
 
@@ -79,22 +66,22 @@ void timing_summary(const std::string& stamp, std::string_view what) {
 // is no prefix operation.
 const char* prefix_label(std::uint8_t code) {
   switch (code) {
-    case op_display:
+    case code_display:
       return "DISPLAY";
-    case op_project:
+    case code_project:
       return "PROJECT";
-    case op_select:
+    case code_select:
       return "SELECT";
-    case op_union:
+    case code_union:
       return "UNION";
-    case op_intersect:
+    case code_intersect:
       return "INTERSECT";
-    case op_difference:
+    case code_difference:
       return "DIFFERENCE";
-    case op_product:
+    case code_product:
       return "PRODUCT";
-    case op_join:
-    case op_smjoin:
+    case code_join:
+    case code_smjoin:
       return "JOIN";
     default:
       return "UNKNOWN";
@@ -104,11 +91,11 @@ const char* prefix_label(std::uint8_t code) {
 relation* set_operation(std::uint8_t code, database* db, relation* r1, relation* r2,
                         std::string_view result_name) {
   switch (code) {
-    case op_union:
+    case code_union:
       return union_(db, r1, r2, result_name);
-    case op_intersect:
+    case code_intersect:
       return intersect(db, r1, r2, result_name);
-    case op_difference:
+    case code_difference:
       return difference(db, r1, r2, result_name);
     default:
       return product(db, r1, r2, result_name);
@@ -116,7 +103,8 @@ relation* set_operation(std::uint8_t code, database* db, relation* r1, relation*
 }
 
 bool is_binary(std::uint8_t code) {
-  return code == op_union || code == op_intersect || code == op_difference || code == op_product;
+  return code == code_union || code == code_intersect || code == code_difference ||
+         code == code_product;
 }
 
 // One prefix operation whose word was found in the table; text has lost the
@@ -133,14 +121,14 @@ relation* prefix_operation(database* db, std::uint8_t code, std::string args,
   timing_line(" Executing " + word);
   relation* r1 = evaluate_prefix(db, op1, "", stack, depth + 1);
   switch (code) {
-    case op_display:
+    case code_display:
       if (r1 != nullptr) display_relation(r1);
       return r1;
-    case op_project:
-    case op_select: {
+    case code_project:
+    case code_select: {
       std::string param = bracket_extract(args, 1);
-      relation* result = code == op_project ? project(db, r1, param, result_name)
-                                            : select(db, r1, param, result_name);
+      relation* result = code == code_project ? project(db, r1, param, result_name)
+                                              : select(db, r1, param, result_name);
       rtion_push_stack(stack, r1);
       return result;
     }
@@ -148,10 +136,10 @@ relation* prefix_operation(database* db, std::uint8_t code, std::string args,
       std::string op2 = bracket_extract(args, 1);
       relation* r2 = evaluate_prefix(db, op2, "", stack, depth + 1);
       relation* result;
-      if (code == op_join || code == op_smjoin) {
+      if (code == code_join || code == code_smjoin) {
         std::string cond = bracket_extract(args, 1);
-        result = code == op_join ? join(db, r1, r2, cond, result_name)
-                                 : smjoin(db, r1, r2, cond, result_name);
+        result = code == code_join ? join(db, r1, r2, cond, result_name)
+                                   : smjoin(db, r1, r2, cond, result_name);
       } else {
         result = set_operation(code, db, r1, r2, result_name);
       }
@@ -163,8 +151,8 @@ relation* prefix_operation(database* db, std::uint8_t code, std::string args,
 }
 
 bool is_prefix_operation(std::uint8_t code) {
-  return code == op_display || code == op_project || code == op_select || is_binary(code) ||
-         code == op_join || code == op_smjoin;
+  return code == code_display || code == code_project || code == code_select || is_binary(code) ||
+         code == code_join || code == code_smjoin;
 }
 
 // The groups of an infix text: the first, the second, the word outside them
@@ -194,31 +182,31 @@ relation* infix_two_groups(database* db, const infix_parts& p, std::string_view 
                            std::string& done) {
   const std::string word = upper_case(p.word);
   const std::uint8_t code = command_lookup(word);
-  if (code != 0) {
+  if (code != code_none) {
     if (settings.timing) {
       done = "Executed " + word;
       timing_line(" Executing " + word);
     }
     tuple_counters_reset();
     switch (code) {
-      case op_select:
+      case code_select:
         return select(db, infix_operand(db, p.g1, stack, depth), p.g2, result_name);
-      case op_project:
+      case code_project:
         return project(db, infix_operand(db, p.g1, stack, depth), p.g2, result_name);
-      case op_union:
-      case op_intersect:
-      case op_difference:
-      case op_product: {
+      case code_union:
+      case code_intersect:
+      case code_difference:
+      case code_product: {
         relation* r1 = infix_operand(db, p.g1, stack, depth);
         relation* r2 = infix_operand(db, p.g2, stack, depth);
         return set_operation(code, db, r1, r2, result_name);
       }
-      case op_display: {
+      case code_display: {
         relation* r = infix_operand(db, p.g1, stack, depth);
         display_relation(r);
         return r;
       }
-      case op_rename:
+      case code_rename:
         return relation_rename(db, p.g1, p.g2);
       default:
         return nullptr;
@@ -265,14 +253,14 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
     node->left = new_parse_node(node, 1);
     node->left->expression = node->g1;
     node->right_done = true;
-    node->operation = op_duplicate;
+    node->operation = code_duplicate;
   } else if (rest.empty()) {
     node->word = upper_case(node->word);
     const std::uint8_t code = command_lookup(node->word);
-    if (code == 0) return;
+    if (code == code_none) return;
     node->operation = code;
     trace("Parser: (Branch node) Query: " + node->expression);
-    if (code == op_project || code == op_select) {
+    if (code == code_project || code == code_select) {
       node->left = new_parse_node(node, 1);
       node->left->expression = node->g1;
       node->right_done = true;
@@ -281,7 +269,7 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
       node->left->expression = node->g1;
       node->right = new_parse_node(node, 2);
       node->right->expression = node->g2;
-    } else if (code == op_rename) {
+    } else if (code == code_rename) {
       node->left_done = true;
       node->right_done = true;
     } else {
@@ -292,7 +280,7 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
     node->left->expression = node->g1;
     node->right = new_parse_node(node, 2);
     node->right->expression = node->g2;
-    node->operation = op_join;
+    node->operation = code_join;
   }
 }
 
@@ -328,29 +316,29 @@ void parse_node_execute(database* db, parse_node* node, bool& stopped) {
         errorproc(14, node->g1);
       }
       break;
-    case op_select:
+    case code_select:
       node->result = select(db, node->lresult, node->g2, node->result_name);
       break;
-    case op_project:
+    case code_project:
       node->result = project(db, node->lresult, node->g2, node->result_name);
       break;
-    case op_union:
-    case op_intersect:
-    case op_difference:
-    case op_product:
+    case code_union:
+    case code_intersect:
+    case code_difference:
+    case code_product:
       node->result =
           set_operation(node->operation, db, node->lresult, node->rresult, node->result_name);
       break;
-    case op_join:
+    case code_join:
       node->result = join(db, node->lresult, node->rresult, node->g3, node->result_name);
       break;
-    case op_duplicate:
+    case code_duplicate:
       node->result = duplicate_relation(db, node->lresult, node->result_name);
       break;
-    case op_rename:
+    case code_rename:
       node->result = relation_rename(db, node->g1, node->g2);
       break;
-    case op_display:
+    case code_display:
       display_relation(node->lresult);
       node->result = node->lresult;
       break;
@@ -395,7 +383,7 @@ relation* evaluate_prefix(database* db, std::string& expression, std::string_vie
     trim_leading(expression);
     std::string label = "UNKNOWN";
     const std::uint8_t code = exact_lookup(word);
-    if (code == 0) {
+    if (code == code_none) {
       timing_line(" Executing " + word);
       result = relation_find(db, word);
       label = "FIND RELATION";

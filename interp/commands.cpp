@@ -42,11 +42,15 @@ struct setting_command {
 };
 
 const setting_command setting_commands[] = {
-    {37, &settings.debug, "Debug setting"},      {38, &settings.infix, "Infix operators"},
-    {43, &settings.timing, "Operation Timing"},  {44, &settings.ustime, nullptr},
-    {49, &settings.ioon, "Additional IO"},       {53, &settings.case_sensitive, "Case Sensitivity"},
-    {55, &settings.cache, "Internal Cache"},     {57, &settings.iterative, "Iterative Parser"},
-    {58, &settings.parse, "Display Parse Tree"},
+    {code_debug, &settings.debug, "Debug setting"},
+    {code_infix, &settings.infix, "Infix operators"},
+    {code_timing, &settings.timing, "Operation Timing"},
+    {code_ustime, &settings.ustime, nullptr},
+    {code_ioon, &settings.ioon, "Additional IO"},
+    {code_case, &settings.case_sensitive, "Case Sensitivity"},
+    {code_cache, &settings.cache, "Internal Cache"},
+    {code_iterative, &settings.iterative, "Iterative Parser"},
+    {code_parse, &settings.parse, "Display Parse Tree"},
 };
 
 const setting_command* find_setting_command(std::uint8_t code) {
@@ -79,7 +83,7 @@ void toggle_setting(const setting_command& s, const std::string& rest) {
     out_writeln(answer);
     if (answer == "Y") *s.setting = !*s.setting;
   }
-  if (s.code == 43) out_writeln("Accuracy is affected in multi-tasking environments.");
+  if (s.code == code_timing) out_writeln("Accuracy is affected in multi-tasking environments.");
   show_toggled(s);
 }
 
@@ -195,16 +199,16 @@ void run_command(std::uint8_t code, std::string& rest) {
     return;
   }
   switch (code) {
-    case 0:
+    case code_none:
       out_writeln("Unknown command. Type HELP for help pages.");
       break;
-    case 1:
+    case code_exit:
       loop.quit_state = 2;
       break;
-    case 2:
+    case code_help:
       show_help(rest);
       break;
-    case 3:
+    case code_load:
       if (loop.loaded == 0) {
         relations_retrieve(loop.current_db);
         indexes_retrieve(loop.current_db);
@@ -213,99 +217,99 @@ void run_command(std::uint8_t code, std::string& rest) {
         errorproc(13, "Use DISPOSE first.");
       }
       break;
-    case 4:
+    case code_list:
       relations_list(loop.current_db);
       break;
-    case 5:
+    case code_print:
       display_relation(relation_find(loop.current_db, cut_word(rest, ' ')));
       break;
-    case 7: {
+    case code_delete: {
       relation* rel = relation_find(loop.current_db, cut_word(rest, ' '));
       relation_remove(loop.current_db, rel);
       break;
     }
-    case 8:
+    case code_indexes:
       indexes_print(index_list);
       break;
-    case 10:
+    case code_dispose:
       indexes_dispose(loop.current_db);
       new_relation_stack();
       relations_dispose(loop.current_db);
       loop.loaded = 0;
       break;
-    case 11:
+    case code_script:
       open_script(rest);
       break;
-    case 15:
+    case code_mem:
       out_writeln("Memory Available = " + std::to_string(heap_free()));
       break;
-    case 16:
+    case code_change:
       relation_toggle_temporary(loop.current_db, cut_word(rest, ' '));
       break;
-    case 17:
+    case code_specidx:
       specidx_command(rest);
       break;
-    case 18:
+    case code_idxprint:
       idxprint_command(rest);
       break;
-    case 19:
+    case code_idxstore:
       indexes_store(index_list, loop.current_db);
       break;
-    case 24:
+    case code_describe:
       fields_describe(relation_find(loop.current_db, cut_word(rest, ' ')));
       break;
-    case 25:
-    case 26:
-      loop.high_mode = code == 26;
+    case code_normal:
+    case code_high:
+      loop.high_mode = code == code_high;
       console_set_mode(loop.high_mode ? 50 : 25);
       show_title();
       set_text_window();
       break;
-    case 28:
+    case code_flush:
       report_flush();
       break;
-    case 29:
+    case code_create:
       create_command(rest);
       break;
-    case 30:
+    case code_add:
       tuple_enter(relation_find(loop.current_db, cut_word(rest, ' ')));
       break;
-    case 31:
+    case code_sources:
       list_sources();
       break;
-    case 32:
+    case code_clear:
       console_clear_screen();
       show_title();
       break;
-    case 33:
+    case code_rmvtmp:
       new_relation_stack();
       break;
-    case 34: {
+    case code_prompt: {
       std::string text = rest;
       trim_leading(text);
       trim_trailing(text);
       loop.prompt = text + ">";
       break;
     }
-    case 35:
+    case code_info:
       show_warranty();
       break;
-    case 36:
+    case code_status:
       show_status();
       break;
-    case 39:
+    case code_version:
       out_writeln(version_text());
       break;
-    case 40:
+    case code_list_source:
       list_source(first_word(rest, ' '));
       break;
-    case 41:
+    case code_comment:
       break;
-    case 42:
+    case code_report:
       report_write("User Report:" + rest);
       out_directln("Reported:" + rest);
       break;
-    case 46:
+    case code_what:
       out_writeln("You're using:");
       out_newline();
       out_newline();
@@ -315,17 +319,17 @@ void run_command(std::uint8_t code, std::string& rest) {
       out_newline();
       show_title();
       break;
-    case 47:
+    case code_use:
       use_command(rest);
       break;
-    case 48:
+    case code_dir:
       out_writeln("This isn't MS-DOS you know!");
       break;
-    case 51:
+    case code_panic:
       p_handler(loop.master_db, loop.current_db);
       output_enable();
       break;
-    case 52:
+    case code_break:
       console_break_checking_on();
       break;
     default:

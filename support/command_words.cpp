@@ -47,18 +47,18 @@ std::string command_word(std::uint8_t code) {
 
 bool is_expression_code(std::uint8_t code) {
   switch (code) {
-    case 6:
-    case 9:
-    case 12:
-    case 13:
-    case 14:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 27:
-    case 50:
-    case 54:
+    case code_display:
+    case code_project:
+    case code_bang:
+    case code_union:
+    case code_join:
+    case code_intersect:
+    case code_difference:
+    case code_product:
+    case code_select:
+    case code_smjoin:
+    case code_rename:
+    case code_duplicate:
       return true;
     default:
       return false;
