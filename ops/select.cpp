@@ -133,13 +133,15 @@ bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2) {
   trim_trailing(text);
   trace("evaluate: prep done.");
 
-  // Whatever stands before the first operand (the opening quote of a literal
-  // written first) goes with it, so that the operator follows directly.
+  // Whatever stands before the first operand (the opening quote and sign of a
+  // literal written first) goes with it, so that the operator follows
+  // directly. Skipped text holding an operator character is left alone: there
+  // the operand is missing and the operator stands first.
   std::size_t skipped = operand_start(text);
-  bool has_first = skipped < text.size();
+  bool drop_skipped = skipped < text.size() && text.find_first_of("<=>") >= skipped;
   std::string first;
   get_operand(first, text);
-  if (has_first) text.erase(0, skipped);
+  if (drop_skipped) text.erase(0, skipped);
   trim_trailing(first);
   trace("evaluate: determine field definition");
   const tuple* first_tuple = operand_tuple(first, tuple1, tuple2, true);

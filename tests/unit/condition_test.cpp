@@ -75,11 +75,12 @@ TEST(ConditionEvaluate, LiteralComparisons) {
     const char* text;
     bool holds;
   };
+  // With the operator first, the literal meets the missing (empty) operand.
   const row rows[] = {
       {"'A' = 'A'", true},    {"  'A'='A'  ", true},  {"'A' = 'B'", false}, {"'10' > '9'", false},
       {"'ab' < 'abc'", true}, {"'x' => 'x'", false},  {"'x' 'x'", false},   {"", false},
       {"= ", true},  // two absent operands are both empty
-      {"'-5' = '5'", true},   {"'a,b' = 'a'", false},
+      {"'-5' = '5'", true},   {"'a,b' = 'a'", false}, {"<> 'x'", true},     {"> 'x'", true},
   };
   for (const row& r : rows) {
     EXPECT_EQ(evaluate(r.text, nullptr, nullptr), r.holds) << r.text;
