@@ -162,8 +162,11 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
     if (s1.node == nullptr || s2.node == nullptr) break;
 
     // Collect the tuples of rel2 that hold with the group's first tuple.
+    // Collection also ends at the group's last join value: in a join of a
+    // relation with itself both names of the first comparison refer to the
+    // first tuple, so that comparison alone would never end the group.
     std::string key = join_value(s1);
-    while (s2.node != nullptr && condition_holds(list, s1.t, s2.t)) {
+    while (s2.node != nullptr && join_value(s2) == key && condition_holds(list, s1.t, s2.t)) {
       collected.push_back(s2.t);
       side_step_fresh(s2);
     }
