@@ -186,6 +186,19 @@ TEST(EvalInfix, OperatorsNotationsAndNesting) {
        {},
        {"E36 could not be accessed/created."},
        {"Error: #"}},
+      {"command word between the groups is silent and runs nothing",
+       "E37=(R) DELETE (S)",
+       "",
+       {},
+       {"E37 could not be accessed/created."},
+       {"Error: #"}},
+      {"duplicate with a second group is silent",
+       "E38=(R) DUPLICATE (S)",
+       "",
+       {},
+       {"E38 could not be accessed/created."},
+       {"Error: #"}},
+      {"operands are still there", "E39=(R) UNION (S)", "E39", rs_union, {"E39 Returned."}},
   };
   rows.insert(rows.end(), own.begin(), own.end());
   run_table(infix_evaluator, rows);

@@ -394,6 +394,10 @@ TEST_F(Operators, ProductAndJoin) {
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->attribute_count, 6);
   EXPECT_TRUE(tuples_of(result).empty());
+  result = join(db_, none, emp_, "", "");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->attribute_count, 6);
+  EXPECT_TRUE(tuples_of(result).empty());
 
   result = join(db_, emp_, dept_, "EMP.DNO = DEPT.DNO", "J1");
   ASSERT_NE(result, nullptr);
@@ -410,7 +414,11 @@ TEST_F(Operators, ProductAndJoin) {
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(column(result, 2), (rows{"SMITH", "BLAKE"}));
 
-  // A relation joined with itself: another qualifier names the inner tuple.
+  // A relation joined with itself: its own name twice names the outer tuple
+  // twice, so every pair passes; another qualifier names the inner tuple.
+  result = join(db_, dept_, dept_, "DEPT.DNO = DEPT.DNO", "");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(tuples_of(result).size(), 9u);
   result = join(db_, dept_, dept_, "DEPT.DNO < X.DNO", "SELF");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(attributes_of(result), "DNO:1,NAME:0,DEPT.DNO:1,DEPT.NAME:0");
