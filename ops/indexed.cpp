@@ -39,11 +39,23 @@ bool qualified_operand(std::string& text, std::string& qualifier, std::string& a
   return !qualifier.empty() && !attribute.empty();
 }
 
+// rel's index on attribute alone, or nil. An index of two key attributes is
+// passed over: its keys are not in the order of the first attribute's
+// values (a key is the smaller when any one of its values is), and the merge
+// needs that order.
+idx_ref_node* single_key_index(relation* rel, const std::string& attribute) {
+  idx_ref_node* d = index_find_key(index_list, rel, attribute);
+  while (d != nullptr && !(d->primary_keys[1] == attribute && d->primary_keys[2].empty() &&
+                           d->secondary_keys[1].empty() && d->secondary_keys[2].empty()))
+    d = index_find_next(d);
+  return d;
+}
+
 // The index of rel on attribute; when there is none, one is registered for
 // the relation named name and built over its tuples.
 idx_ref_node* index_found_or_built(database* db, relation* rel, const std::string& name,
                                    const std::string& attribute) {
-  idx_ref_node* d = index_find_key(index_list, rel, attribute);
+  idx_ref_node* d = single_key_index(rel, attribute);
   if (d != nullptr) return d;
   bstr<25> primary[3];
   bstr<25> secondary[3];
@@ -52,7 +64,7 @@ idx_ref_node* index_found_or_built(database* db, relation* rel, const std::strin
   primary[1] = attribute;
   idx_ref_node* made = index_register(index_list, db, name, primary, secondary, nullptr);
   index_build(name, db, made);
-  return index_find_key(index_list, rel, attribute);
+  return single_key_index(rel, attribute);
 }
 
 // One side of the merge: a walk over an index and the tuple at its key.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "access/index.h"
+#include "ops/indexed.h"
 #include "ops/join.h"
 #include "ops/project.h"
 #include "ops/select.h"
@@ -432,6 +434,30 @@ TEST_F(Operators, ProductAndJoin) {
   EXPECT_EQ(relation_find(db_, "N1"), nullptr);
   EXPECT_EQ(relation_find(db_, "N2"), nullptr);
   EXPECT_EQ(tuples_of(emp_), emp_rows);
+}
+
+// The merge needs an index in the order of the join attribute alone. One of
+// two key attributes (DNO, NAME) orders a key before another when either
+// value is smaller, so it is passed over and a single-key index is built.
+TEST_F(Operators, SortMergeJoinUsesSingleKeyIndexesOnly) {
+  bstr<25> primary[3];
+  bstr<25> secondary[3];
+  key_names_clear(primary);
+  key_names_clear(secondary);
+  primary[1] = "DNO";
+  primary[2] = "NAME";
+  index_build("EMP", db_, index_register(index_list, db_, "EMP", primary, secondary, nullptr));
+  printed();
+  for (const char* name : {"SM1", "SM2"}) {
+    relation* result = smjoin(db_, emp_, dept_, "EMP.DNO = DEPT.DNO", name);
+    ASSERT_NE(result, nullptr) << name;
+    EXPECT_EQ(column(result, 2), (rows{"SMITH", "BLAKE", "JONES", "FORD"})) << name;
+    EXPECT_EQ(column(result, 7), (rows{"SALES", "SALES", "RESEARCH", "RESEARCH"})) << name;
+  }
+  std::string out = printed();
+  EXPECT_EQ(count_of(out, "--- Building Index for EMP ---"), 1) << out;
+  EXPECT_EQ(count_of(out, "--- Building Index for DEPT ---"), 1) << out;
+  indexes_dispose(db_);
 }
 
 TEST_F(Operators, AttributeLimit) {
