@@ -179,15 +179,113 @@ TEST(InterpCommands, ClassificationBeforeLookup) {
       // A name of 1 to 8 characters before "=" makes a named expression.
       {"named_expression", "X = NOSUCH\n", "X could not be accessed/created.\n"},
       {"report_with_early_equals", "REPORT A=B\n", "REPORT A could not be accessed/created.\n"},
+      {"eight_character_name", "ABCDEFGH = NOSUCH\n", "ABCDEFGH could not be accessed/created.\n"},
+      // The name is not checked further: inner blanks stay.
+      {"name_with_blanks", "A B C = NOSUCH\n", "A B C could not be accessed/created.\n"},
       // Nine characters before "=" leave a command line.
       {"long_name_is_a_command", "ABCDEFGHI = NOSUCH\n",
        "Unknown command. Type HELP for help pages.\n"},
+      {"no_name_is_a_command", "= NOSUCH\n", "Unknown command. Type HELP for help pages.\n"},
   };
   for (const row& c : rows) {
     kova_env env;
     run_result r = env.run(c.input);
     EXPECT_EQ(r.code, 0) << c.name;
     EXPECT_TRUE(contains(r.out, c.shown)) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(InterpCommands, UseRefusesListsAndSwitches) {
+  struct row {
+    const char* name;
+    const char* input;
+    std::vector<std::string> shown;  // in this order
+    std::vector<std::string> absent;
+  };
+  const row rows[] = {
+      {"current_database",
+       "USE USER\nSTATUS\n",
+       {"Error: #30: ", "Database: USER\n", "Current database is USER\n"},
+       {"Closing database [USER]...", "Opening database"}},
+      {"no_name_lists_the_catalogue",
+       "USE\nSTATUS\n",
+       {"Available databases:\n", "NAME", "\nMASTER\nUSER\nCOMPANY\n",
+        "Current database is USER\n"},
+       {"Error: #", "Opening database"}},
+      {"not_in_the_catalogue",
+       "USE NOSUCH\nSTATUS\n",
+       {"Error: #29: ", "Current database is USER\n"},
+       {"Opening database"}},
+      {"lower_case_name",
+       "use company\nSTATUS\n",
+       {"Closing database [USER]...\n", "Opening database [COMPANY]\n",
+        "Current database is COMPANY\n"},
+       {"Error: #29", "Done.\n"}},  // IOON is off: "Done." is not shown
+      {"progress_shown_with_ioon",
+       "IOON Y\nUSE COMPANY\n",
+       {"Closing database [USER]...\n", "Done.\n", "Opening database [COMPANY]\n",
+        "--- Retrieving Relations ---"},
+       {}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run(c.input);
+    EXPECT_EQ(r.code, 0) << c.name;
+    std::string out = r.out.substr(r.out.find("Reassigning input to <stdin>."));
+    EXPECT_TRUE(in_order(out, c.shown)) << c.name << "\n" << out;
+    for (const std::string& a : c.absent)
+      EXPECT_FALSE(contains(out, a)) << c.name << ": " << a << "\n" << out;
+  }
+}
+
+TEST(InterpCommands, PanicOutputFollowsTraceAndIoon) {
+  struct row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> shown;  // in this order
+    std::vector<std::string> absent;
+  };
+  const row rows[] = {
+      {"quiet", {}, {">\n>Beta Version #0.10.1\n"}, {"p_handler", "--- Retrieving Relations ---"}},
+      {"trace",
+       {"TRACE=Y"},
+       {">p_handler executed!\n", "Beta Version #0.10.1\n"},
+       {"--- Retrieving Relations ---"}},
+      {"trace_and_ioon",
+       {"TRACE=Y", "IOON=Y"},
+       {">p_handler executed!\n", "--- Disposing relations ---\n", "--- Retrieving Relations ---\n",
+        "Beta Version #0.10.1\n"},
+       {}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    run_result r = env.run("PANIC\nVER\nEXIT\n", c.args);
+    EXPECT_EQ(r.code, 0) << c.name;
+    std::string out = r.out.substr(r.out.find("Reassigning input to <stdin>."));
+    EXPECT_TRUE(in_order(out, c.shown)) << c.name << "\n" << out;
+    for (const std::string& a : c.absent)
+      EXPECT_FALSE(contains(out, a)) << c.name << ": " << a << "\n" << out;
+  }
+}
+
+TEST(InterpCommands, RecursiveEvaluatorsWorkAfterDisposeAndRmvtmp) {
+  // DISPOSE and RMVTMP throw the relation stack away; the next expression of
+  // a recursive evaluator gets a new, empty one, and nothing leaks.
+  const char* evaluators[][2] = {{"INFIX Y", "(EMP) SELECT (SAL > '5000')"},
+                                 {"INFIX N", "SELECT ((EMP) (SAL > '5000'))"}};
+  for (const auto& e : evaluators) {
+    std::string expression = e[1];
+    kova_env env;
+    run_result r = env.run("USE COMPANY\nITERATIVE N\n" + std::string(e[0]) +
+                               "\nX = " + expression + "\nDISPOSE\nLOAD\nY = " + expression +
+                               "\nRMVTMP\nZ = " + expression + "\nPRINT Z\nEXIT\n",
+                           {"DEBUG=Y"});
+    EXPECT_EQ(r.code, 0) << e[0];
+    EXPECT_TRUE(in_order(r.out, {"X Returned.\n", "Y Returned.\n", "Z Returned.\n", "Relation: Z\n",
+                                 "HARRIS", "\n Memory Leakage: 0\n"}))
+        << e[0] << "\n"
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "could not be accessed/created.")) << e[0] << "\n" << r.out;
   }
 }
 

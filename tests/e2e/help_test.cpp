@@ -111,6 +111,41 @@ TEST(InterpHelp, Pages) {
   }
 }
 
+TEST(InterpHelp, LastLineOfTheFileIsLookedAt) {
+  struct row {
+    const char* name;
+    const char* file;  // no "=" line; the last line has no line end
+    const char* input;
+    std::vector<std::string> shown;
+    int pauses;
+  };
+  const row rows[] = {
+      {"final_plus_ends_the_last_page",
+       "# ONE\r\none\r\n+\r\n# TWO\r\ntwo\r\n+",
+       "HELP\nab\n",
+       {"one\n" + pause, "two\n" + pause + "\n" + rule},
+       2},
+      {"final_text_line_shown",
+       "# ONE\r\none\r\n+\r\n# TWO\r\ntwo",
+       "HELP 2\n",
+       {"# TWO\ntwo\n" + rule},
+       0},
+      {"final_heading_found_by_title",
+       "# ONE\r\none\r\n+\r\n# TWO",
+       "HELP TWO\n",
+       {"\nTWO\n\n# TWO\n" + rule},
+       0},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    env.write(env.db("MASTER") + "/HELP/HELPPG.TXT", c.file);
+    run_result r = env.run(c.input);
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "Error: #18")) << c.name << "\n" << r.out;
+    EXPECT_EQ(count_of(r.out, pause), c.pauses) << c.name;
+  }
+}
+
 TEST(InterpHelp, MissingHelpFile) {
   struct row {
     const char* name;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -116,6 +117,87 @@ TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
     EXPECT_EQ(r.code, 0) << c.name;
     EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown command")) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(InterpStartup, NagShowsBlockBannerAndWaitsForKeys) {
+  kova_env env;
+  const std::string notice = "Type \"info\" at the prompt for the details.\n";
+  // x answers the first key wait; the empty line after EXIT is the Enter.
+  run_result r = env.run("xEXIT\n\n", {"NAG=Y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {title, notice, "\n\n\n\nStarting.\n", "+ Online help.\n",
+                               "\nPress any key to continue.\n", "Startup sequence initiated.",
+                               "INFO parameter", "Press <ENTER> to continue\n\n", notice}))
+      << r.out;
+  EXPECT_EQ(count_of(r.out, notice), 2) << r.out;
+}
+
+// An installation that cannot be used ends the program with exit code 1, with
+// the message that names what is wrong, and never shows the prompt's output.
+TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
+  struct row {
+    const char* name;
+    void (*damage)(const kova_env&);
+    std::map<std::string, std::string> vars;
+    std::vector<std::string> shown;     // in this order
+    std::vector<std::string> reported;  // in this order, in the report file
+  };
+  const row rows[] = {
+      {"copy_directory_missing",
+       [](const kova_env&) {},
+       {{"TEMP", "/nonexistent-kova-temp"}},
+       {"Fatal Error: #2: ",
+        "Standard Output Duplicate file: /nonexistent-kova-temp/KOVA.TXT\n"
+        "Check TEMP environment variable is set properly\n",
+        "Check that the DIR parameter has been set as necessary."},
+       {" : Fatal Error: #2: "}},
+      {"report_not_appendable",
+       [](const kova_env& e) { e.make_dir(report_file(e)); },
+       {},
+       {"Fatal Error: #2: ", "reports.txt\n", "Check that the DIR parameter"},
+       {}},
+      {"reports_directory_missing",
+       [](const kova_env& e) {
+         e.remove(e.data() + "/REPORTS/.gitkeep");
+         e.remove(e.data() + "/REPORTS");
+       },
+       {},
+       {"Runtime error 2: ", "/REPORTS/REPORT.TXT\n"},
+       {}},
+      // The error file passes the check at start but cannot be read later:
+      // the first error ends the program.
+      {"error_file_unreadable_in_errorproc",
+       [](const kova_env& e) {
+         e.remove(e.data() + "/ERRORS/ERRORS.TXT");
+         e.make_dir(e.data() + "/ERRORS/ERRORS.TXT");
+       },
+       {},
+       {"Startup sequence initiated.", "Fatal Error #2: Error opening file. Aborting\nFile: ",
+        "/ERRORS/ERRORS.TXT\n", "Check that the DIR parameter"},
+       {" : Fatal Error #2: Error opening file. Aborting", "/ERRORS/ERRORS.TXT - errorproc(6)."}},
+      {"error_file_unreadable_in_fatal_error",
+       [](const kova_env& e) {
+         e.remove(e.data() + "/ERRORS/ERRORS.TXT");
+         e.make_dir(e.data() + "/ERRORS/ERRORS.TXT");
+         e.remove(e.db("USER") + "/SOURCE/.gitkeep");
+         e.remove(e.db("USER") + "/SOURCE");
+       },
+       {},
+       {"Fatal Error #2: Error opening file. Aborting\nFile: ", "/ERRORS/ERRORS.TXT\n",
+        "*** Previous error occured #37 - ", "/SOURCE - Directory structure correct? *** \n",
+        "Check that the DIR parameter"},
+       {" : Abnormal termination - unable to open error file."}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    c.damage(env);
+    run_result r = env.run("DIR\nEXIT\n", {}, c.vars);
+    EXPECT_EQ(r.code, 1) << c.name << "\n" << r.out;
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "This isn't MS-DOS")) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "Closing database")) << c.name << "\n" << r.out;
+    EXPECT_TRUE(in_order(env.read(report_file(env)), c.reported)) << c.name;
   }
 }
 

@@ -90,7 +90,9 @@ void kova_env::write(const std::string& path, const std::string& content) const 
   f << content;
 }
 
-bool kova_env::exists(const std::string& path) const { return fs::exists(path); }
+bool kova_env::exists(const std::string& path) const {
+  return fs::exists(path);
+}
 
 long kova_env::size(const std::string& path) const {
   std::error_code ec;
@@ -101,6 +103,10 @@ long kova_env::size(const std::string& path) const {
 void kova_env::remove(const std::string& path) const {
   std::error_code ec;
   fs::remove(path, ec);
+}
+
+void kova_env::make_dir(const std::string& path) const {
+  fs::create_directories(path);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -25,7 +25,7 @@ class kova_env {
   run_result run(const std::string& input, const std::vector<std::string>& args = {},
                  const std::map<std::string, std::string>& env = {});
 
-  std::string root() const { return root_; }       // the temporary directory
+  std::string root() const { return root_; }            // the temporary directory
   std::string data() const { return root_ + "/data"; }  // the data directory
   std::string temp() const { return root_ + "/tmp"; }   // TEMP of the runs
   std::string db(const std::string& name) const { return data() + "/DATABASE/" + name; }
@@ -36,6 +36,7 @@ class kova_env {
   bool exists(const std::string& path) const;
   long size(const std::string& path) const;  // -1 when missing
   void remove(const std::string& path) const;
+  void make_dir(const std::string& path) const;  // with its missing parents
 
  private:
   std::string root_;

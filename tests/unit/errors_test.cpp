@@ -97,7 +97,7 @@ TEST(ErrorReport, MessageForms) {
     const char* name;
     unsigned number;
     const char* extra;
-    const char* shown;
+    std::string shown;
   };
   const char* hint =
       "\nCheck that the DIR parameter has been set as necessary.\n"
@@ -110,6 +110,7 @@ TEST(ErrorReport, MessageForms) {
       {"not found, empty extra gives an empty line", 7, "",
        "Error #3: Unknown Error Occured. (UEC#7)\n\n"},
       {"below range", 0, "X", "Undefined Error Occured. Error Not known. Aborting (OEC#0)\n"},
+      {"number 1 gets the hint", 1, "", std::string("Error: #1: One.\n") + hint},
   };
   for (const row& r : rows) {
     testing::internal::CaptureStdout();
@@ -121,6 +122,34 @@ TEST(ErrorReport, MessageForms) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             std::string("Error: #2: Two.\nFile: X\n") + hint);
   settings_defaults();
+}
+
+TEST(ErrorReport, FatalFormsEndWithExitCodeOne) {
+  error_file_fixture f({"# messages", "001 One.", "002 Two.", "003 Three."});
+  struct row {
+    const char* name;
+    unsigned number;
+    const char* shown;  // a pattern for the start of what is shown
+  };
+  const row rows[] = {
+      {"found with extra", 3, "^Fatal Error: #3: Three\\.\nrelation\\.x\n$"},
+      {"found, number 2 gets the hint", 2,
+       "^Fatal Error: #2: Two\\.\nrelation\\.x\n\nCheck that the DIR parameter"},
+      {"not found", 7, "^Fatal Error #3: Unknown Error Occured\\. Aborting\n$"},
+      {"below range", 0, "^Fatal Error Occured\\. Error Not known\\. Aborting \\(OEC#0\\)\n$"},
+  };
+  for (const row& r : rows) {
+    EXPECT_EXIT(
+        {
+          settings_defaults();
+          settings.data_dir = f.root;
+          errors_start();
+          ::dup2(2, 1);  // what is shown becomes what the death test sees
+          fatal_error("relation.x", r.number);
+        },
+        testing::ExitedWithCode(1), r.shown)
+        << r.name;
+  }
 }
 
 TEST(ErrorReport, ErrorState) {
