@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/heap.h"
@@ -322,24 +323,12 @@ void key_names_clear(bstr<25> names[3]) {
   names[2] = "";
 }
 
-idx_ref_node* index_register(idx_struct* list, const database* db, std::string_view relation_name,
-                             const bstr<25> primary[3], const bstr<25> secondary[3],
-                             idx_node* root) {
-  if (list == nullptr) {
-    if (index_list == nullptr) index_list = creade_idx_struct();
-    list = index_list;
-  }
-  idx_ref_node* d = create_idx_ref_node();
-  d->indexed_relation = relation_name;
-  for (int i = 1; i <= 2; ++i) {
-    d->primary_keys[i] = primary[i];
-    d->secondary_keys[i] = secondary[i];
-  }
-  d->root = root;
-  if (db != nullptr) d->tuple_file = path_join(relation_dir(db), d->indexed_relation + ".REL");
+namespace {
 
-  // Among the relation's descriptors, before the first whose names are not
-  // smaller; after the last of them; a relation's first descriptor at the end.
+// Links d into the list among the descriptors of its relation, before the
+// first whose names are not smaller, or after the last of them; a
+// relation's first descriptor goes at the end. The count is the caller's.
+void index_place(idx_struct* list, idx_ref_node* d) {
   idx_ref_node* before = nullptr;  // d goes before this one, or
   idx_ref_node* after = nullptr;   // after this one
   idx_ref_node* last = nullptr;
@@ -372,8 +361,53 @@ idx_ref_node* index_register(idx_struct* list, const database* db, std::string_v
   } else {
     list->first = d;
   }
+}
+
+}  // namespace
+
+idx_ref_node* index_register(idx_struct* list, const database* db, std::string_view relation_name,
+                             const bstr<25> primary[3], const bstr<25> secondary[3],
+                             idx_node* root) {
+  if (list == nullptr) {
+    if (index_list == nullptr) index_list = creade_idx_struct();
+    list = index_list;
+  }
+  idx_ref_node* d = create_idx_ref_node();
+  d->indexed_relation = relation_name;
+  for (int i = 1; i <= 2; ++i) {
+    d->primary_keys[i] = primary[i];
+    d->secondary_keys[i] = secondary[i];
+  }
+  d->root = root;
+  if (db != nullptr) d->tuple_file = path_join(relation_dir(db), d->indexed_relation + ".REL");
+
+  index_place(list, d);
   list->count += 1;
   return d;
+}
+
+void indexes_rename(idx_struct* list, const database* db, std::string_view old_name,
+                    std::string_view new_name) {
+  if (list == nullptr || db == nullptr) return;
+  std::string old_file = path_join(relation_dir(db), std::string(old_name) + ".REL");
+  std::vector<idx_ref_node*> moved;
+  for (idx_ref_node* d = list->first; d != nullptr; d = d->next)
+    if (d->indexed_relation == old_name && d->tuple_file == old_file) moved.push_back(d);
+  for (idx_ref_node* d : moved) {
+    if (d->prev != nullptr)
+      d->prev->next = d->next;
+    else
+      list->first = d->next;
+    if (d->next != nullptr) d->next->prev = d->prev;
+    d->next = d->prev = nullptr;
+  }
+  // Placed again one by one under the new name, so that they stand together
+  // even beside descriptors already registered under that name.
+  for (idx_ref_node* d : moved) {
+    d->indexed_relation = new_name;
+    d->tuple_file = path_join(relation_dir(db), d->indexed_relation + ".REL");
+    index_place(list, d);
+  }
 }
 
 idx_ref_node* index_find(const idx_struct* list, std::string_view relation_name) {

@@ -11,25 +11,25 @@
 #include "storage/records.h"
 
 struct idx_key {
-  file_pos position = 0;       // byte offset of the tuple's line in its tuple file
+  file_pos position = 0;          // byte offset of the tuple's line in its tuple file
   bstr<255> primary_values[3];    // [1], [2]: values of the primary key attributes
   bstr<255> secondary_values[3];  // [1], [2]: values of the secondary key attributes
 };
 
 struct idx_node {
-  int count = 0;                    // keys held, 1..4
-  idx_key keys[5];                  // keys[1..count], ascending
-  idx_node* children[5] = {};       // children[0..count]; all nil in a leaf
+  int count = 0;               // keys held, 1..4
+  idx_key keys[5];             // keys[1..count], ascending
+  idx_node* children[5] = {};  // children[0..count]; all nil in a leaf
 };
 
 struct idx_ref_node {
-  idx_ref_node* next = nullptr;     // next descriptor of the list
-  idx_ref_node* prev = nullptr;     // previous descriptor
-  bstr<8> indexed_relation;         // name of the indexed relation
-  bstr<25> primary_keys[3];         // [1], [2]; empty means not used
-  bstr<25> secondary_keys[3];       // [1], [2]
-  idx_node* root = nullptr;         // tree root, nil when empty
-  std::string tuple_file;           // path of the relation's tuple file
+  idx_ref_node* next = nullptr;  // next descriptor of the list
+  idx_ref_node* prev = nullptr;  // previous descriptor
+  bstr<8> indexed_relation;      // name of the indexed relation
+  bstr<25> primary_keys[3];      // [1], [2]; empty means not used
+  bstr<25> secondary_keys[3];    // [1], [2]
+  idx_node* root = nullptr;      // tree root, nil when empty
+  std::string tuple_file;        // path of the relation's tuple file
 };
 
 struct idx_struct {
@@ -58,6 +58,10 @@ void key_names_clear(bstr<25> names[3]);
 idx_ref_node* index_register(idx_struct* list, const database* db, std::string_view relation_name,
                              const bstr<25> primary[3], const bstr<25> secondary[3],
                              idx_node* root);
+// After relation old_name of db was renamed to new_name: its descriptors
+// take the new name and tuple file, and stay together in the list.
+void indexes_rename(idx_struct* list, const database* db, std::string_view old_name,
+                    std::string_view new_name);
 idx_ref_node* index_find(const idx_struct* list, std::string_view relation_name);
 idx_ref_node* index_find_next(const idx_ref_node* d);
 idx_ref_node* index_find_key(const idx_struct* list, const relation* rel,

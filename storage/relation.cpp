@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "access/hashing.h"
+#include "access/index.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "storage/caching.h"
@@ -228,6 +229,9 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
   text_close(rel->field_text);
   text_close(rel->data_text);
   rename_files(dir, rel->name, name);
+  // The indexes in memory follow, or they would go on reading positions of
+  // these tuples in whatever file later takes the old name.
+  indexes_rename(index_list, db, rel->name, name);
   rel->name = name;
   rel->rel_file = "/" + name + ".REL";
   rel->fld_file = "/" + name + ".FLD";

@@ -133,6 +133,40 @@ TEST_F(IndexCommands, StoredIndexesReadBackAtUse) {
   EXPECT_TRUE(contains(r.out, " Memory Leakage: 0")) << r.out;
 }
 
+// Only IDXSTORE writes an index: what was indexed since is not on disk.
+TEST_F(IndexCommands, TuplesAddedAfterStoreAreLostAtReopen) {
+  run_result r = env.run(
+      "SPECIDX EMP DNO\nIDXSTORE\nADD EMP\n4\nGREEN\n05\nN\nUSE MASTER\nUSE USER\n"
+      "IDXPRINT EMP DNO\nADD EMP\n5\nWHITE\n06\nN\nIDXSTORE\nUSE MASTER\nUSE USER\n"
+      "IDXPRINT EMP DNO\nEXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::size_t reopened = r.out.find("Closing database [MASTER]");
+  ASSERT_NE(reopened, std::string::npos) << r.out;
+  std::vector<std::string> first = lines_after(r.out.substr(reopened), row({"2", "JONES", "10"}));
+  EXPECT_EQ(first, (std::vector<std::string>{row({"1", "SMITH", "20"}), row({"3", "BROWN", "9"})}))
+      << r.out;
+  std::size_t second = r.out.rfind(row({"5", "WHITE", "06"}));
+  ASSERT_NE(second, std::string::npos) << r.out;
+  EXPECT_FALSE(contains(r.out.substr(second), row({"4", "GREEN", "05"}))) << r.out;
+  EXPECT_EQ(env.size(env.rel_dir("USER") + "/EMP.I01"), 4 * 1026);
+}
+
+// A renamed relation takes its indexes along; a new relation of the old
+// name has none and does not read the renamed one's positions.
+TEST_F(IndexCommands, RenamedRelationKeepsItsIndexes) {
+  run_result r = env.run(
+      "SPECIDX EMP DNO\nRENAME (EMP) (STAFF)\nCREATE RELATION EMP X STRING\n"
+      "ADD EMP\nQQQQQQQQQQQQQQQQ\nN\nADD STAFF\n4\nGREEN\n05\nN\n"
+      "IDXPRINT EMP DNO\nIDXPRINT STAFF DNO\nEXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(occurrences(r.out, "No such index."), 1) << r.out;
+  EXPECT_FALSE(contains(r.out, "QQQQ\n")) << r.out;
+  EXPECT_TRUE(
+      in_order(r.out, {"No such index.", row({"4", "GREEN", "05"}), row({"2", "JONES", "10"}),
+                       row({"1", "SMITH", "20"}), row({"3", "BROWN", "9"})}))
+      << r.out;
+}
+
 TEST_F(IndexCommands, DamagedIndexFiles) {
   run_result first = env.run("SPECIDX EMP DNO\nIDXSTORE\nEXIT\n");
   ASSERT_EQ(first.code, 0) << first.out;
