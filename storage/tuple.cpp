@@ -202,6 +202,8 @@ tuple* tuple_findfirst(relation* rel, text_file& file, int& count) {
   scan = scan_state{};
   rel->cache_position = 1;
   std::string line;
+  // Only a file without lines has no tuples: a blank first line (put there
+  // by hand) reads as a tuple of empty values and hides none after it.
   if (!scan_line(rel, scan, file, line)) {
     tuple* none = nullptr;
     end_scan(none, file);

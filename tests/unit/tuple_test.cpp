@@ -458,4 +458,42 @@ TEST_F(TupleFiles, CachedScanReadsNoLineFromTheFile) {
   EXPECT_TRUE(scan(rel).empty());
 }
 
+// Slots past the attributes carry no links, so listings and name searches
+// stop at the last attribute, however many there are.
+TEST_F(TupleFiles, SlotsBeyondTheAttributes) {
+  for (int attributes : {3, max_attributes}) {
+    relation* rel = make("W" + std::to_string(attributes), attributes);
+    add(rel, values(attributes, "V"));
+    text_file file;
+    int count = 0;
+    tuple* t = tuple_findfirst(rel, file, count);
+    ASSERT_NE(t, nullptr) << attributes;
+    EXPECT_EQ(count, attributes);
+    for (int i = 1; i <= max_attributes; ++i) {
+      bool attribute = i <= attributes;
+      EXPECT_EQ(t->tdatum[i]->rel == rel, attribute) << attributes << " slot " << i;
+      EXPECT_EQ(t->tdatum[i]->fld != nullptr, attribute) << attributes << " slot " << i;
+      EXPECT_EQ(t->tdatum[i]->value.str(), attribute ? "V" : "") << attributes << " slot " << i;
+    }
+    testing::internal::CaptureStdout();
+    tuple_display(t);
+    std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'V'), attributes) << shown;
+    EXPECT_EQ(shown.size(), 26u * (attributes - 1) + 2) << "cells of 26, the last one bare";
+    tuple_close(t, file);
+  }
+}
+
+// Blank lines put into a tuple file by hand read as tuples of empty values;
+// a blank first line does not hide the lines after it.
+TEST_F(TupleFiles, BlankLinesReadAsEmptyTuples) {
+  relation* rel = make("B", 2);
+  env_.write(rel_path(rel), "\r\nX\\Y\\\r\n\r\nP\\Q\\\r\n");
+  EXPECT_EQ(scan(rel), (values{"", "X|Y", "", "P|Q"}));
+  env_.write(rel_path(rel), "\r\n");
+  EXPECT_EQ(scan(rel), (values{""}));
+  env_.write(rel_path(rel), "");
+  EXPECT_TRUE(scan(rel).empty());
+}
+
 }  // namespace
