@@ -238,6 +238,38 @@ void install_kovadata(StorageFixture& t) {
   t.write(t.rel_dir("MASTER") + "/KOVADATA.REL", "USER\\USER\\\r\n");
 }
 
+// Opening touches nothing on disk: a database without a directory is a
+// record all the same, with no relations to retrieve.
+TEST_F(CatalogueUnit, OpenNamesTheDatabaseAndItsDirectory) {
+  struct row {
+    const char* name;
+    const char* stored;  // the record's name
+    const char* dir;     // under the data directory
+    const char* line;    // what opening says
+    bool has_dir;
+  };
+  const row rows[] = {
+      {"MASTER", "master", "/DATABASE/MASTER", "This is the master database...", true},
+      {"NOWHERE", "NOWHERE", "/DATABASE/NOWHERE", "This is a user [NOWHERE] database...", false},
+  };
+  for (const row& r : rows) {
+    database* d = open_db(r.name);
+    ASSERT_NE(d, nullptr) << r.name;
+    EXPECT_EQ(d->name.str(), r.stored);
+    EXPECT_EQ(db_name(d), r.name) << "named in upper case";
+    EXPECT_EQ(db_dir(d), root + r.dir);
+    EXPECT_NE(printed().find(std::string("Opening ") + r.name + " database...\n" + r.line),
+              std::string::npos)
+        << r.name;
+    relations_retrieve(d);
+    EXPECT_TRUE(names(d).empty()) << r.name;
+    EXPECT_EQ(exists(root + r.dir), r.has_dir) << r.name;
+    relations_dispose(d);
+    dispose_db(d);
+    EXPECT_EQ(d, nullptr);
+  }
+}
+
 TEST_F(CatalogueUnit, CleanUpLeavesNoRecordOfErasedFiles) {
   install_kovadata(*this);
   database* master = open_db("MASTER");
