@@ -201,6 +201,21 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
   }
 }
 
+TEST(InterpStartup, ExhaustedHeapIsFatalWithTheAllocatingProcedure) {
+  kova_env env;
+  run_result r = env.run("DIR\nEXIT\n", {}, {{"KOVA_HEAP", "2000"}});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_TRUE(in_order(
+      r.out, {"Error: #4: ", "\nATALLOC: ", " MAXAVAIL: ", " MEMAVIL: ", "Fatal Error: #4: "}))
+      << r.out;
+  // The fatal message names the allocating procedure, as module.procedure.
+  EXPECT_TRUE(
+      std::regex_search(r.out, std::regex("Fatal Error: #4: [^\n]*\n[a-z_]+\\.[A-Za-z_]+\n")))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "This isn't MS-DOS")) << r.out;
+  EXPECT_TRUE(contains(env.read(report_file(env)), " : Fatal Error: #4: "));
+}
+
 TEST(InterpStartup, MissingErrorFileIsFatalWithDirHint) {
   kova_env env;
   env.remove(env.data() + "/ERRORS/ERRORS.TXT");
