@@ -302,6 +302,20 @@ TEST(InterpStartup, CopyFileFollowsCopySetting) {
   }
 }
 
+TEST(InterpStartup, SilencedWorkReachesNeitherScreenNorCopyButTheReport) {
+  // Closing a database is silenced unless IOON is on; the report is written
+  // either way (the shut-down erases USE's intermediate relations).
+  for (bool ioon : {false, true}) {
+    kova_env env;
+    run_result r = env.run("USE COMPANY\nEXIT\n", {ioon ? "IOON=Y" : "IOON=N"});
+    EXPECT_EQ(r.code, 0) << ioon;
+    const std::string progress = "--- Disposing Indexes ---";
+    EXPECT_EQ(contains(r.out, progress), ioon) << r.out;
+    EXPECT_EQ(contains(env.read(env.temp() + "/KOVA.TXT"), progress), ioon) << ioon;
+    EXPECT_TRUE(contains(env.read(report_file(env)), " : Erased file ")) << ioon;
+  }
+}
+
 TEST(InterpStartup, StartupScriptEchoesDisplaysAndReturnsToKeyboard) {
   kova_env env;
   env.write(startup_script(env), "> Hello there\r\n# a comment\r\n\r\n  ver\r\ndir\r\n");
