@@ -386,6 +386,18 @@ idx_ref_node* index_register(idx_struct* list, const database* db, std::string_v
   return d;
 }
 
+void indexes_rename_attribute(idx_struct* list, std::string_view relation_name,
+                              std::string_view old_attribute, std::string_view new_attribute) {
+  for (idx_ref_node* d = index_find(list, relation_name); d != nullptr; d = index_find_next(d)) {
+    for (int i = 1; i <= 2; ++i) {
+      if (!d->primary_keys[i].empty() && upper_case(d->primary_keys[i]) == old_attribute)
+        d->primary_keys[i] = new_attribute;
+      if (!d->secondary_keys[i].empty() && upper_case(d->secondary_keys[i]) == old_attribute)
+        d->secondary_keys[i] = new_attribute;
+    }
+  }
+}
+
 void indexes_rename(idx_struct* list, const database* db, std::string_view old_name,
                     std::string_view new_name) {
   if (list == nullptr || db == nullptr) return;

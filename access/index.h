@@ -62,6 +62,12 @@ idx_ref_node* index_register(idx_struct* list, const database* db, std::string_v
 // take the new name and tuple file, and stay together in the list.
 void indexes_rename(idx_struct* list, const database* db, std::string_view old_name,
                     std::string_view new_name);
+// After attribute old_attribute of relation relation_name was renamed to
+// new_attribute (both upper case): the relation's descriptors name the new
+// attribute wherever they named the old one, so tuples written from now on
+// keep entering them with their values.
+void indexes_rename_attribute(idx_struct* list, std::string_view relation_name,
+                              std::string_view old_attribute, std::string_view new_attribute);
 idx_ref_node* index_find(const idx_struct* list, std::string_view relation_name);
 idx_ref_node* index_find_next(const idx_ref_node* d);
 idx_ref_node* index_find_key(const idx_struct* list, const relation* rel,

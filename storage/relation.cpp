@@ -205,6 +205,7 @@ relation* rename_attribute(database* db, std::string_view old_name, std::string_
   if ((rc = erase_file(fld_path)) != 0) io_fatal(rc, "erase", fld_path);
   if ((rc = rename_file(ftm_path, dir + rel->fld_file)) != 0) io_fatal(rc, "rename", ftm_path);
   relation_assign_files(rel);
+  indexes_rename_attribute(index_list, rel->name, attribute, replacement);
   return rel;
 }
 

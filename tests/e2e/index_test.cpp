@@ -167,6 +167,20 @@ TEST_F(IndexCommands, RenamedRelationKeepsItsIndexes) {
       << r.out;
 }
 
+// An index on an attribute that is renamed goes on ordering the tuples
+// written afterwards by their values, under the attribute's new name.
+TEST_F(IndexCommands, RenamedAttributeKeepsItsIndex) {
+  run_result r = env.run(
+      "SPECIDX EMP DNO\nRENAME (EMP.DNO) (DEPTNO)\nADD EMP\n4\nGREEN\n15\nN\n"
+      "IDXPRINT EMP DEPTNO\nINDEXES\nEXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "No such index.")) << r.out;
+  EXPECT_TRUE(in_order(r.out, {row({"2", "JONES", "10"}), row({"4", "GREEN", "15"}),
+                               row({"1", "SMITH", "20"}), row({"3", "BROWN", "9"})}))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "1 -> Primary Key #1: DEPTNO")) << r.out;
+}
+
 TEST_F(IndexCommands, DamagedIndexFiles) {
   run_result first = env.run("SPECIDX EMP DNO\nIDXSTORE\nEXIT\n");
   ASSERT_EQ(first.code, 0) << first.out;
