@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "support/e2e.h"
 #include "support/errors.h"
+#include "support/messages.h"
 #include "support/settings.h"
 
 namespace {
@@ -104,14 +105,7 @@ TEST(HashTable, DuplicateKeyIsReportedAndLeftOut) {
 
 class HashFile : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string messages;
-    for (int i = 1; i <= 99; ++i) messages += "    message " + std::to_string(i) + "\r\n";
-    env_.write(env_.data() + "/ERRORS/ERRORS.TXT", messages);
-    saved_ = settings.data_dir;
-    settings.data_dir = env_.data();
-    errors_start();
-  }
+  void SetUp() override { saved_ = use_test_messages(env_.data()); }
   void TearDown() override {
     hashing_dispose(table_);
     settings.data_dir = saved_;

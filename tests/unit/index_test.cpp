@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "support/e2e.h"
 #include "support/errors.h"
+#include "support/messages.h"
 #include "support/settings.h"
 
 namespace {
@@ -164,14 +165,7 @@ TEST(IndexTree, WideTuplePositionsAreKept) {
 // A data directory with an error file, so that errorproc can report.
 class IndexList : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string messages;
-    for (int i = 1; i <= 999; ++i) messages += "    message " + std::to_string(i) + "\r\n";
-    env_.write(env_.data() + "/ERRORS/ERRORS.TXT", messages);
-    saved_ = settings.data_dir;
-    settings.data_dir = env_.data();
-    errors_start();
-  }
+  void SetUp() override { saved_ = use_test_messages(env_.data()); }
   void TearDown() override {
     list_free();
     settings.data_dir = saved_;

@@ -4,33 +4,27 @@
 #include "eval/parser.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/heap.h"
+#include "support/e2e.h"
 #include "support/errors.h"
+#include "support/messages.h"
 #include "support/settings.h"
 
 namespace {
 
-// An error file whose message n reads "message n", bound once per process.
+// The test messages, bound once per process in a directory that lives as
+// long as the process.
 void bind_error_file() {
+  static kova_env env;
   static bool bound = false;
   if (bound) return;
   bound = true;
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("parser-test-" + std::to_string(getpid()));
-  fs::create_directories(dir / "ERRORS");
-  std::ofstream f(dir / "ERRORS" / "ERRORS.TXT", std::ios::binary);
-  for (int n = 1; n <= 40; ++n) f << (n < 10 ? "00" : "0") << n << " message " << n << "\r\n";
-  f.close();
-  settings.data_dir = dir.string();
-  errors_start();
+  use_test_messages(env.data());
 }
 
 struct node_view {

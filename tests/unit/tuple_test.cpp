@@ -20,6 +20,7 @@
 #include "storage/relation.h"
 #include "support/e2e.h"
 #include "support/errors.h"
+#include "support/messages.h"
 #include "support/settings.h"
 
 namespace {
@@ -149,13 +150,8 @@ TEST(TupleKey, JoinedValuesCutAt255) {
 class TupleFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::string messages;
-    for (int i = 1; i <= 99; ++i) messages += "    message " + std::to_string(i) + "\r\n";
-    env_.write(env_.data() + "/ERRORS/ERRORS.TXT", messages);
-    saved_dir_ = settings.data_dir;
     saved_cache_ = settings.cache;
-    settings.data_dir = env_.data();
-    errors_start();
+    saved_dir_ = use_test_messages(env_.data());
     before_ = heap_allocated();
     db_ = create_db("T");
     db_->directory = env_.db("T");
