@@ -8,8 +8,6 @@
 // join reads DEPT again for every tuple of its first operand, so it runs on
 // EMPJ. Usage: kova_operators_bench [n]. Works in a directory of its own under
 // TEMP (or /tmp) and removes it at the end.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 
 #include "access/hashing.h"
 #include "access/index.h"
+#include "bench/bench_common.h"
 #include "ops/indexed.h"
 #include "ops/join.h"
 #include "ops/project.h"
@@ -32,25 +31,11 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using bench::clock_type;
+using bench::remove_tree;
+using bench::seconds_since;
 
 constexpr long dept_count = 50;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-void remove_tree(const std::string& dir) {
-  for (const std::string& name : list_matching(dir, "*")) {
-    std::string path = path_join(dir, name);
-    if (dir_exists(path)) {
-      remove_tree(path);
-    } else {
-      erase_file(path);
-    }
-  }
-  ::rmdir(dir.c_str());
-}
 
 // EMP-like relation holding the employees first..last-1, each in department
 // ENO mod 50.
@@ -122,12 +107,7 @@ void report(database* db, const char* what, clock_type::time_point start, relati
 int main(int argc, char** argv) {
   long n = argc > 1 ? std::atol(argv[1]) : 20000;
   if (n < 10) n = 20000;
-  const char* temp = std::getenv("TEMP");
-  std::string root = path_join(temp != nullptr && *temp != '\0' ? temp : "/tmp",
-                               "kova-opbench-" + std::to_string(::getpid()));
-  make_dir(root);
-  make_dir(path_join(root, "RELATION"));
-  settings.data_dir = root;
+  std::string root = bench::scratch_database("kova-opbench");
   settings.output_on = false;  // index builds and IDXPRINT list tuples
   long heap_at_start = heap_allocated();
 

@@ -4,14 +4,13 @@
 // file and scans the relation, printing the time of each step.
 // Usage: kova_storage_bench [tuples]. Works in a directory of its own under TEMP (or
 // /tmp) and removes it at the end.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "access/hashing.h"
+#include "bench/bench_common.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "storage/dbase.h"
@@ -22,35 +21,16 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-void remove_tree(const std::string& dir) {
-  for (const std::string& name : list_matching(dir, "*")) {
-    std::string path = path_join(dir, name);
-    if (dir_exists(path)) {
-      remove_tree(path);
-    } else {
-      erase_file(path);
-    }
-  }
-  ::rmdir(dir.c_str());
-}
+using bench::clock_type;
+using bench::remove_tree;
+using bench::seconds_since;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   long tuples = argc > 1 ? std::atol(argv[1]) : 100000;
   if (tuples <= 0) tuples = 100000;
-  const char* temp = std::getenv("TEMP");
-  std::string root = path_join(temp != nullptr && *temp != '\0' ? temp : "/tmp",
-                               "kova-bench-" + std::to_string(::getpid()));
-  make_dir(root);
-  make_dir(path_join(root, "RELATION"));
-  settings.data_dir = root;
+  std::string root = bench::scratch_database("kova-bench");
   settings.output_on = false;
 
   database* db = create_db("BENCH");
