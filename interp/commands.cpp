@@ -87,11 +87,6 @@ void toggle_setting(const setting_command& s, const std::string& rest) {
   show_toggled(s);
 }
 
-// The text window below the two banner lines, as the console reports its size.
-void set_text_window() {
-  console_set_window(1, 3, console_width() - 1, console_height() - 1);
-}
-
 void create_command(std::string& rest) {
   std::string kind = cut_word(rest, ' ');
   if (kind == "DATABASE") {

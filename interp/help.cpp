@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "interp/input.h"
 #include "interp/loop.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -48,10 +49,6 @@ bool page_number(const std::string& text, int& page) {
 
 std::string help_path() {
   return path_join(db_dir(loop.master_db), "HELP/HELPPG.TXT");
-}
-
-std::string source_dir() {
-  return path_join(db_dir(loop.current_db), "SOURCE");
 }
 
 void wait_for_next_page() {

@@ -26,11 +26,6 @@ text_file script_file;        // the open script; closed while reading the keybo
 bool echo_input = false;      // a named script is being read: lines echo with ">>"
 bool keyboard_ended = false;  // standard input has reached its end
 
-// The SOURCE directory of the working database.
-std::string source_dir() {
-  return path_join(db_dir(loop.current_db), "SOURCE");
-}
-
 // A script name that starts with "/" or with the data directory is a path of
 // its own (the start-up script); any other is looked up in the SOURCE
 // directory.
@@ -43,6 +38,10 @@ bool is_full_path(const std::string& name) {
 }
 
 }  // namespace
+
+std::string source_dir() {
+  return path_join(db_dir(loop.current_db), "SOURCE");
+}
 
 void open_script(std::string_view script_name) {
   std::string name(script_name);

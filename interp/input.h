@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+// The SOURCE directory of the working database, where its scripts live.
+std::string source_dir();
 // Makes the named script (".SRC" is added) the input; empty selects the keyboard.
 void open_script(std::string_view name);
 // The next non-empty line, trimmed, upper-cased unless case sensitivity is on.

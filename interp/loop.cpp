@@ -148,10 +148,6 @@ void after_line() {
   error_state(true);
 }
 
-void set_text_window() {
-  console_set_window(1, 3, console_width() - 1, console_height() - 1);
-}
-
 void start_texts() {
   report_write("KOVA Execution Started.");
   report_write("Beta Version #0.10.1 - 22nd May 1996");
@@ -278,6 +274,10 @@ void announce_result(const relation* result, const std::string& text) {
     out_writeln(text + " could not be accessed/created.");
     report_write(text + " could not be accessed/created.");
   }
+}
+
+void set_text_window() {
+  console_set_window(1, 3, console_width() - 1, console_height() - 1);
 }
 
 void show_prompt() {

@@ -31,5 +31,7 @@ void command_loop();
 int classify_line(std::string& line, std::string& result_name, std::string& expression_text);
 void announce_result(const relation* result, const std::string& text);
 void show_prompt();
+// Keeps scrolling text below the two title lines, sized to the console.
+void set_text_window();
 // Hands an expression to the evaluator the settings choose.
 relation* evaluate_expression(const std::string& text, const std::string& result_name);
