@@ -9,16 +9,7 @@
 // the empty list: it is made on the first registration and freed again by
 // indexes_dispose.
 //
-// Key file record (NAME.Inn), 1026 bytes, little endian, written and read
-// byte by byte:
-//   offset  size  content
-//        0     2  byte position of the tuple's line in the tuple file
-//        2   256  first primary value: length byte, then 255 character bytes
-//      258   256  second primary value, same form
-//      514   256  first secondary value, same form
-//      770   256  second secondary value, same form
-// Positions are wide in memory; an index holding a position past 65535 is
-// not stored, since its record could not say where its tuple is.
+// The descriptor and key files are laid out in index.h.
 #include "access/index.h"
 
 #include <cstring>
