@@ -61,25 +61,96 @@ void wait_for_next_page() {
   out_newline();
 }
 
+// What a HELP argument asks for.
+struct help_request {
+  std::string subject;    // the argument ("0" when none); a title loses its leading blanks
+  int page = 0;           // 0 for every page, else the page number; no_page for a title
+  bool by_title = false;  // the subject names a page title
+  bool index = false;     // the subject asks for the index of the titles
+};
+
+help_request read_help_request(const std::string& argument) {
+  help_request request;
+  request.subject = argument.empty() ? "0" : argument;
+  if (page_number(request.subject, request.page)) return request;
+  request.by_title = true;
+  request.page = no_page;
+  trim_leading(request.subject);
+  request.index = request.subject.find("INDEX") != std::string::npos;
+  return request;
+}
+
+// One title of the index, three to a line: the first two are padded to a
+// column, the third ends the line.
+void show_index_entry(const std::string& title, int& column) {
+  if (column < 3) {
+    std::string cell = title;
+    if (cell.size() < index_cell) cell.append(index_cell - cell.size(), ' ');
+    out_write(cell);
+    ++column;
+  } else {
+    out_writeln(title);
+    column = 1;
+  }
+}
+
+// The highlighted subject shown above each page heading that is printed.
+void show_page_heading(const std::string& subject) {
+  out_colour(12);
+  out_newline();
+  out_writeln(subject);
+  out_newline();
+  out_colour(7);
+}
+
+// Reads the open help file and shows what the request selects. True when the
+// requested page, title or index was found.
+bool show_help_pages(text_file& file, const help_request& request) {
+  bool found = false;
+  int current = 1;        // number of the page being read
+  bool printing = false;  // the lines of the current page are shown
+  int column = 1;         // the index column the next title goes to
+  std::string line;
+  while (text_read_line(file, line)) {
+    line = text255(line).str();
+    if (!request.by_title && line == "=") break;
+    if (line == "+") {
+      printing = false;
+      if (current == request.page) found = true;
+      if (request.page == 0) wait_for_next_page();
+      ++current;
+      continue;
+    }
+    if (!(request.page == 0 || current == request.page || request.by_title)) continue;
+
+    std::string rest = line;
+    bool heading = cut_word(rest, ' ') == "#";
+    trim_leading(rest);
+
+    if (request.index) {
+      found = true;
+      if (heading) show_index_entry(rest, column);
+      continue;
+    }
+
+    if ((heading && rest == request.subject) || request.page == 0 || current == request.page) {
+      printing = true;
+      found = true;
+    }
+    if (heading && printing) show_page_heading(request.subject);
+    if (printing) out_writeln(line);
+  }
+  return found;
+}
+
 }  // namespace
 
 void show_help(std::string argument) {
-  std::string& a = argument;
-  bool found = a.empty();
-  if (a.empty()) a = "0";
-
-  int page = 0;
-  bool title_mode = false;
-  bool index_mode = false;
-  if (!page_number(a, page)) {
-    title_mode = true;
-    page = no_page;
-    trim_leading(a);
-    if (a.find("INDEX") != std::string::npos) {
-      index_mode = true;
-      out_writeln("Help subjects within the help file: ");
-      out_newline();
-    }
+  bool found = argument.empty();  // HELP alone never reports a missing page
+  help_request request = read_help_request(argument);
+  if (request.index) {
+    out_writeln("Help subjects within the help file: ");
+    out_newline();
   }
 
   text_file file;
@@ -87,60 +158,12 @@ void show_help(std::string argument) {
   if (text_open_read(file, path) != 0) {
     errorproc(2, "Help File: " + path);
   } else {
-    int current = 1;
-    bool printing = false;
-    int column = 1;
-    std::string line;
-    while (text_read_line(file, line)) {
-      line = text255(line).str();
-      if (!title_mode && line == "=") break;
-      if (line == "+") {
-        printing = false;
-        if (current == page) found = true;
-        if (page == 0) wait_for_next_page();
-        ++current;
-        continue;
-      }
-      if (!(page == 0 || current == page || title_mode)) continue;
-
-      std::string rest = line;
-      std::string word = cut_word(rest, ' ');
-      trim_leading(rest);
-      bool heading = word == "#";
-
-      if (index_mode) {
-        found = true;
-        if (!heading) continue;
-        if (column < 3) {
-          std::string cell = rest;
-          if (cell.size() < index_cell) cell.append(index_cell - cell.size(), ' ');
-          out_write(cell);
-          ++column;
-        } else {
-          out_writeln(rest);
-          column = 1;
-        }
-        continue;
-      }
-
-      if ((heading && rest == a) || page == 0 || current == page) {
-        printing = true;
-        found = true;
-      }
-      if (heading && printing) {
-        out_colour(12);
-        out_newline();
-        out_writeln(a);
-        out_newline();
-        out_colour(7);
-      }
-      if (printing) out_writeln(line);
-    }
+    if (show_help_pages(file, request)) found = true;
     text_close(file);
   }
 
-  if (!found) errorproc(18, "Page: " + a);
-  if (index_mode) out_newline();
+  if (!found) errorproc(18, "Page: " + request.subject);
+  if (request.index) out_newline();
   out_write(std::string(79, '='));
   out_newline();
   show_title();
