@@ -39,9 +39,22 @@ struct chain_order {
 
 using chain = std::set<chain_node, chain_order>;
 
+// Byte offsets within a .HSH record (see hashing.h).
+constexpr int record_chain = 0;
+constexpr int record_key_length = 1;
+constexpr int record_key = 2;
+constexpr int record_ordinal = 257;
+
 // Keys longer than a node holds are cut, the same way at every entry point.
 std::string_view node_key(std::string_view key) {
   return key.substr(0, max_text);
+}
+
+// Accounts a new key node on the heap, then puts key into c at hint.
+void chain_add(hash_table* table, chain& c, chain::const_iterator hint, std::string key) {
+  bool room = heap_reserve(sizeof(chain_node));
+  check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
+  c.emplace_hint(hint, chain_node{std::move(key)});
 }
 
 }  // namespace
@@ -54,9 +67,9 @@ int hashing_bucket(std::string_view key) {
   if (key.empty()) return 0;
   std::uint16_t h = static_cast<unsigned char>(key[0]);
   for (std::size_t i = 1; i < key.size(); ++i) {
-    h = static_cast<std::uint16_t>((h * 128u + static_cast<unsigned char>(key[i])) % 53u);
+    h = static_cast<std::uint16_t>((h * 128u + static_cast<unsigned char>(key[i])) % hash_chains);
   }
-  return h % 53;
+  return h % hash_chains;
 }
 
 void hashing_create(hash_table*& table) {
@@ -75,9 +88,7 @@ void hashing_insert(hash_table*& table, std::string_view key, int bucket) {
     out_directln("Duplicate entry!");
     return;
   }
-  bool room = heap_reserve(sizeof(chain_node));
-  check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
-  c.emplace_hint(at, chain_node{std::string(key)});
+  chain_add(table, c, at, std::string(key));
 }
 
 bool hashing_lookup(const hash_table* table, std::string_view key, std::string& found_key) {
@@ -122,12 +133,10 @@ void hashing_store(const hash_table* table, std::string_view path) {
       for (const chain_node& node : table->chains[b]) {
         ++counter;
         std::fill(record, record + hash_record_size, 0);
-        record[0] = static_cast<unsigned char>(b);
-        record[1] = static_cast<unsigned char>(node.key.size());
-        for (std::size_t i = 0; i < node.key.size(); ++i) {
-          record[2 + i] = static_cast<unsigned char>(node.key[i]);
-        }
-        put_u16le(record + 257, counter);
+        record[record_chain] = static_cast<unsigned char>(b);
+        record[record_key_length] = static_cast<unsigned char>(node.key.size());
+        std::copy(node.key.begin(), node.key.end(), record + record_key);
+        put_u16le(record + record_ordinal, counter);
         byte_write(file, record, hash_record_size);
       }
     }
@@ -153,18 +162,16 @@ void hashing_load(hash_table*& table, std::string_view path) {
       report_write("Incomplete last record ignored in " + std::string(path));
       break;
     }
-    std::string key(reinterpret_cast<const char*>(record + 2), record[1]);
+    std::string key(reinterpret_cast<const char*>(record + record_key), record[record_key_length]);
     // A key filed under a chain it does not hash to would never be found,
     // and its tuple would be let in a second time.
     int b = hashing_bucket(key);
-    if (record[0] != b) recomputed = true;
+    if (record[record_chain] != b) recomputed = true;
     chain& c = table->chains[b];
     if (c.empty() || c.rbegin()->key.compare(key) < 0) {
       // A file written by hashing_store holds each chain in ascending order,
       // so every key goes at the end of its chain.
-      bool room = heap_reserve(sizeof(chain_node));
-      check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
-      c.emplace_hint(c.end(), chain_node{std::move(key)});
+      chain_add(table, c, c.end(), std::move(key));
     } else {
       hashing_insert(table, key, b);
     }

@@ -24,16 +24,33 @@ struct chain_node;
 
 struct hash_table;  // defined in hashing.cpp
 
+// The chain of key, 0..52; 0 for the empty key.
 int hashing_bucket(std::string_view key);
-void hashing_create(hash_table*& table);  // "hashing.create"
-// Inserts key in order; a key present already gives "Duplicate entry!".
+// A new empty table into table; allocation checked as "hashing.create". The
+// caller owns it and frees it with hashing_dispose.
+void hashing_create(hash_table*& table);
+// Inserts key (cut to 255 characters) in order into chain bucket, or into
+// the chain computed from the key when bucket is outside 0..52 (pass
+// hash_compute_bucket); a nil table is made first. A key present already
+// gives "Duplicate entry!" and the table is unchanged.
 void hashing_insert(hash_table*& table, std::string_view key, int bucket);
+// True when key is stored, with the stored key in found_key; false for nil.
 bool hashing_lookup(const hash_table* table, std::string_view key, std::string& found_key);
 bool hashing_contains(const hash_table* table, std::string_view key);
+// Number of keys stored, 0 for nil.
 long hashing_count(const hash_table* table);
+// Frees the table and its keys and sets table nil; nil does nothing.
 void hashing_dispose(hash_table*& table);
+// Writes the table (nil: no records) as a .HSH file; a file that cannot be
+// created ends the program.
 void hashing_store(const hash_table* table, std::string_view path);
+// Replaces table by a new one holding the keys of the .HSH file. A file that
+// cannot be opened gives error 2 and leaves the table empty; a short last
+// record is left out and keys filed under a wrong chain are moved to their
+// own, each reported.
 void hashing_load(hash_table*& table, std::string_view path);
+// A new table of the keys of every tuple of rel (empty for nil); the caller
+// owns it.
 hash_table* hash_relation(relation* rel);
 // The keys of one chain in order, for tests and the file writer.
 void hashing_chain_keys(const hash_table* table, int chain, std::vector<std::string>& keys);
