@@ -67,11 +67,7 @@ void open_script(std::string_view script_name) {
     open_script("");
     return;
   }
-  if (settings.keyboard_input) {
-    echo_input = false;
-  } else {
-    echo_input = true;
-  }
+  echo_input = !settings.keyboard_input;
 }
 
 void read_line(std::string& line) {

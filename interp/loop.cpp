@@ -150,7 +150,7 @@ void after_line() {
 
 void start_texts() {
   report_write("KOVA Execution Started.");
-  report_write("Beta Version #0.10.1 - 22nd May 1996");
+  report_write(version_text() + " - 22nd May 1996");
   out_newline();
   out_writeln("Starting.");
   if (settings.debug)
