@@ -198,7 +198,7 @@ void run_command(std::uint8_t code, std::string& rest) {
       out_writeln("Unknown command. Type HELP for help pages.");
       break;
     case code_exit:
-      loop.quit_state = 2;
+      loop.quit_state = quit_requested;
       break;
     case code_help:
       show_help(rest);

@@ -33,6 +33,9 @@ namespace {
 // fallen to this many bytes or less.
 constexpr long low_memory = 45000;
 
+// The longest name before "=" that makes a line a named expression.
+constexpr std::size_t max_result_name = 8;
+
 const char* const features[] = {
     "+ Support for Relational Structures.",
     "+ Support for the Relational Algebra.",
@@ -237,7 +240,7 @@ void command_loop() {
   open_script(db_dir(loop.master_db) + "/SOURCE/STARTUP");
 
   std::string line;
-  while (loop.quit_state != 2) {
+  while (loop.quit_state != quit_requested) {
     if (settings.keyboard_input) out_newline();
     read_line(line);
     line = text255(line).str();
@@ -254,7 +257,7 @@ int classify_line(std::string& line, std::string& result_name, std::string& expr
   std::string kept = line;
   std::string before = cut_word(line, '=');
   trim_trailing(before);
-  if (!before.empty() && before.size() <= 8) {
+  if (!before.empty() && before.size() <= max_result_name) {
     result_name = before;
     expression_text = line;
     return 2;
@@ -271,8 +274,9 @@ void announce_result(const relation* result, const std::string& text) {
     out_writeln(name + " Returned.");
     report_write("Relation " + name + " Returned.");
   } else {
-    out_writeln(text + " could not be accessed/created.");
-    report_write(text + " could not be accessed/created.");
+    std::string failure = text + " could not be accessed/created.";
+    out_writeln(failure);
+    report_write(failure);
   }
 }
 

@@ -13,7 +13,7 @@ struct loop_state {
   database* master_db = nullptr;          // MASTER, opened first and closed last
   database* current_db = nullptr;         // the working database
   rtion_stack* relation_stack = nullptr;  // operands of the prefix evaluator
-  int quit_state = 0;                     // 2 ends the loop
+  int quit_state = 0;                     // quit_requested ends the loop
   int loaded = 0;                         // set by LOAD, cleared by DISPOSE
   std::string prompt = ">";               // the prompt text
   bool announce = false;                  // this line's result must be announced
@@ -23,12 +23,23 @@ struct loop_state {
   bool high_mode = false;                 // HIGH switched the console to 50 lines
 };
 
+// The quit_state that EXIT sets and that ends the command loop.
+constexpr int quit_requested = 2;
+
 extern loop_state loop;
 
+// The whole run: start-up, greeting, command loop, goodbye. Never returns.
 int kova_main(int argc, char** argv);
+// Opens both databases, runs the start-up script and then one line after
+// another until EXIT (or the end of input), and closes the databases.
 void command_loop();
-// 1: command or unnamed expression; 2: named expression.
+// 1: command or unnamed expression (line unchanged, result_name "A relation",
+// expression_text empty); 2: named expression "NAME = expression" with a name
+// of at most 8 characters (result_name the name, expression_text what follows
+// "=", line losing the name and "=").
 int classify_line(std::string& line, std::string& result_name, std::string& expression_text);
+// Announces the result relation by its name, or, when it is nil, that the
+// relation text could not be made; on the screen and in the report.
 void announce_result(const relation* result, const std::string& text);
 void show_prompt();
 // Keeps scrolling text below the two title lines, sized to the console.
