@@ -36,9 +36,9 @@ namespace {
 // A setting command: the setting it toggles and the label it is shown with
 // (USTIME has none: it shows the time format instead).
 struct setting_command {
-  std::uint8_t code;
-  bool* setting;
-  const char* label;
+  std::uint8_t code;  // the command's code
+  bool* setting;      // the setting in settings it toggles
+  const char* label;  // how show_setting names it; nil shows the time format
 };
 
 const setting_command setting_commands[] = {
@@ -207,7 +207,7 @@ void run_command(std::uint8_t code, std::string& rest) {
       if (loop.loaded == 0) {
         relations_retrieve(loop.current_db);
         indexes_retrieve(loop.current_db);
-        loop.loaded = loop.loaded + 1;
+        ++loop.loaded;
       } else {
         errorproc(13, "Use DISPOSE first.");
       }
