@@ -8,7 +8,7 @@
 // language's rule, and conditions are written for it.
 #include "ops/select.h"
 
-#include <cctype>
+#include <iterator>
 
 #include "ops/datatype.h"
 #include "ops/operators.h"
@@ -30,7 +30,7 @@ struct comparison_entry {
 const comparison_entry comparison_table[] = {
     {"<", '<'}, {"<=", 'L'}, {"=", '='}, {">=", 'G'}, {">", '>'}, {"<>", 'N'},
 };
-constexpr int comparison_count = 6;
+constexpr int comparison_count = static_cast<int>(std::size(comparison_table));
 
 bool is_letter_or_digit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -199,8 +199,8 @@ bool condition_holds(condition_list& list, const tuple* tuple1, const tuple* tup
   bool acc = list.entries[0].result;
   for (int i = 1; i < list.count; ++i) {
     int connector = list.entries[i - 1].connector;
-    if (connector == 1) acc = acc && list.entries[i].result;
-    if (connector == 2) acc = acc || list.entries[i].result;
+    if (connector == connector_and) acc = acc && list.entries[i].result;
+    if (connector == connector_or) acc = acc || list.entries[i].result;
   }
   return acc;
 }

@@ -11,26 +11,42 @@
 
 constexpr int max_comparisons = 10;
 
+// How a comparison joins the next one, as split_condition reports it.
+constexpr int connector_none = 0;
+constexpr int connector_and = 1;
+constexpr int connector_or = 2;
+
 struct condition_entry {
-  std::string text;     // the comparison text (at most 255 characters)
-  int connector = 0;    // 0 none, 1 AND, 2 OR: joins it to the next entry
-  bool result = true;   // the comparison's result for the tuple in hand
+  std::string text;                // the comparison text (at most 255 characters)
+  int connector = connector_none;  // connector_*: joins it to the next entry
+  bool result = true;              // the comparison's result for the tuple in hand
 };
 
 struct condition_list {
-  condition_entry entries[max_comparisons];
-  int count = 0;        // entries in use
-  bool too_long = false;  // the condition held more comparisons than fit
+  condition_entry entries[max_comparisons];  // entries[0..count-1], in condition order
+  int count = 0;                             // entries in use
+  bool too_long = false;                     // the condition held more comparisons than fit
 };
 
 // Builds the list from a condition text; reports a condition that is too long.
 void build_condition_list(std::string condition, condition_list& list);
 // Evaluates every entry on (tuple1, tuple2) and combines left to right.
 bool condition_holds(condition_list& list, const tuple* tuple1, const tuple* tuple2);
+// One comparison "operand operator operand" on the pair. An attribute
+// operand names tuple1 unless it is qualified by another relation's name
+// (then tuple2). False when the operator is missing or unknown.
 bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2);
+// The value and type of an operand: a literal's text without its closing
+// quote (untyped), else t's value of the attribute named operand; empty and
+// untyped when t is nil or has no such attribute.
 void check_fld(std::string& value, const std::string& operand, const tuple* t, std::uint8_t& type);
+// Takes the first operand (from the first letter or digit, as long as
+// operand characters follow) out of text into out; out is empty when text
+// holds no letter or digit.
 void get_operand(std::string& out, std::string& text);
 int get_comparison(std::string& text);  // -1 when no operator of the table
 
+// A new temporary result of the tuples of rel for which condition holds; nil
+// when the condition is too long or the result cannot be made.
 relation* select(database* db, relation* rel, std::string_view condition,
                  std::string_view result_name);
