@@ -108,11 +108,16 @@ std::string current_dir() {
 // absolute paths), a zero character and the prefix as given.
 std::map<std::string, std::string> resolved_dirs;
 
+// The error number of the call that just failed; EIO when it set none.
+int failure_code() {
+  return errno != 0 ? errno : EIO;
+}
+
 int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path,
                 const char* mode) {
   resolved = resolve_path(path);
   handle = std::fopen(resolved.c_str(), mode);
-  if (handle == nullptr) return errno != 0 ? errno : EIO;
+  if (handle == nullptr) return failure_code();
   // A directory opens for reading here, but it is no file to read lines or
   // bytes from: opening it fails, as it does for writing.
   struct stat st;
@@ -122,6 +127,23 @@ int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path
     return EISDIR;
   }
   return 0;
+}
+
+// Closes an open stream (nothing happens when it is nil); a failed close ends
+// the program when checked, since buffered data may have been lost.
+void close_stream(std::FILE*& handle, const std::string& path, bool checked) {
+  if (handle == nullptr) return;
+  bool failed = std::fclose(handle) != 0;
+  int code = failure_code();
+  handle = nullptr;
+  if (failed && checked) io_fatal(code, "close", path);
+}
+
+// Opens a text file after closing whatever it had open.
+int text_open(text_file& file, std::string_view path, const char* mode, bool writing) {
+  text_close(file);
+  file.writing = writing;
+  return open_stream(file.handle, file.path, path, mode);
 }
 
 }  // namespace
@@ -190,8 +212,7 @@ bool path_exists(std::string_view path) {
 }
 
 bool dir_exists(std::string_view path) {
-  struct stat st;
-  return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return is_directory(resolve_path(path));
 }
 
 std::int64_t file_size(std::string_view path) {
@@ -232,21 +253,15 @@ void io_fatal(int code, std::string_view operation, std::string_view path) {
 // Text files.
 
 int text_open_read(text_file& file, std::string_view path) {
-  text_close(file);
-  file.writing = false;
-  return open_stream(file.handle, file.path, path, "rb");
+  return text_open(file, path, "rb", false);
 }
 
 int text_create(text_file& file, std::string_view path) {
-  text_close(file);
-  file.writing = true;
-  return open_stream(file.handle, file.path, path, "wb");
+  return text_open(file, path, "wb", true);
 }
 
 int text_append(text_file& file, std::string_view path) {
-  text_close(file);
-  file.writing = true;
-  return open_stream(file.handle, file.path, path, "ab");
+  return text_open(file, path, "ab", true);
 }
 
 bool text_is_open(const text_file& file) {
@@ -277,7 +292,7 @@ bool text_eof(text_file& file) {
 void text_write(text_file& file, std::string_view text) {
   if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.handle) != text.size())
-    io_fatal(errno != 0 ? errno : EIO, "write", file.path);
+    io_fatal(failure_code(), "write", file.path);
 }
 
 void text_writeln(text_file& file, std::string_view text) {
@@ -287,15 +302,11 @@ void text_writeln(text_file& file, std::string_view text) {
 
 void text_flush(text_file& file) {
   if (file.handle != nullptr && std::fflush(file.handle) != 0)
-    io_fatal(errno != 0 ? errno : EIO, "write", file.path);
+    io_fatal(failure_code(), "write", file.path);
 }
 
 void text_close(text_file& file) {
-  if (file.handle == nullptr) return;
-  bool failed = std::fclose(file.handle) != 0;
-  int code = errno;
-  file.handle = nullptr;
-  if (failed && file.writing) io_fatal(code != 0 ? code : EIO, "close", file.path);
+  close_stream(file.handle, file.path, file.writing);
 }
 
 // Byte files.
@@ -325,7 +336,7 @@ std::int64_t byte_size(byte_file& file) {
 void byte_seek(byte_file& file, std::int64_t position) {
   if (file.handle == nullptr) io_fatal(EBADF, "seek", file.path);
   if (::fseeko(file.handle, static_cast<off_t>(position), SEEK_SET) != 0)
-    io_fatal(errno != 0 ? errno : EIO, "seek", file.path);
+    io_fatal(failure_code(), "seek", file.path);
 }
 
 std::size_t byte_read(byte_file& file, void* buffer, std::size_t count) {
@@ -336,13 +347,9 @@ std::size_t byte_read(byte_file& file, void* buffer, std::size_t count) {
 void byte_write(byte_file& file, const void* buffer, std::size_t count) {
   if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
   if (count != 0 && std::fwrite(buffer, 1, count, file.handle) != count)
-    io_fatal(errno != 0 ? errno : EIO, "write", file.path);
+    io_fatal(failure_code(), "write", file.path);
 }
 
 void byte_close(byte_file& file) {
-  if (file.handle == nullptr) return;
-  bool failed = std::fclose(file.handle) != 0;
-  int code = errno;
-  file.handle = nullptr;
-  if (failed) io_fatal(code != 0 ? code : EIO, "close", file.path);
+  close_stream(file.handle, file.path, true);
 }
