@@ -107,8 +107,9 @@ bool is_binary(std::uint8_t code) {
          code == code_product;
 }
 
-// One prefix operation whose word was found in the table; text has lost the
-// word's group already. Sets label for error 19.
+// One prefix operation whose word was found in the table; args is the
+// bracketed group after the word. The operands handed to the operator are
+// pushed onto stack.
 relation* prefix_operation(database* db, std::uint8_t code, std::string args,
                            const std::string& word, std::string_view result_name,
                            rtion_stack*& stack, int depth) {
@@ -250,7 +251,7 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
     node->operation = op_relation;
     trace("Parser: (Leaf node) Relation: " + node->expression);
   } else if (first_word(node->g2, ' ') == "DUPLICATE") {
-    node->left = new_parse_node(node, 1);
+    node->left = new_parse_node(node, side_left);
     node->left->expression = node->g1;
     node->right_done = true;
     node->operation = code_duplicate;
@@ -261,13 +262,13 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
     node->operation = code;
     trace("Parser: (Branch node) Query: " + node->expression);
     if (code == code_project || code == code_select) {
-      node->left = new_parse_node(node, 1);
+      node->left = new_parse_node(node, side_left);
       node->left->expression = node->g1;
       node->right_done = true;
     } else if (is_binary(code)) {
-      node->left = new_parse_node(node, 1);
+      node->left = new_parse_node(node, side_left);
       node->left->expression = node->g1;
-      node->right = new_parse_node(node, 2);
+      node->right = new_parse_node(node, side_right);
       node->right->expression = node->g2;
     } else if (code == code_rename) {
       node->left_done = true;
@@ -276,9 +277,9 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
       errorproc(38, node->word);
     }
   } else if (first_word(rest, ' ') == "JOIN") {
-    node->left = new_parse_node(node, 1);
+    node->left = new_parse_node(node, side_left);
     node->left->expression = node->g1;
-    node->right = new_parse_node(node, 2);
+    node->right = new_parse_node(node, side_right);
     node->right->expression = node->g2;
     node->operation = code_join;
   }
@@ -355,7 +356,7 @@ std::string result_text(const char* label, const relation* rel) {
 void parse_node_show(const parse_node* node, int depth) {
   static const char* const side_names[] = {"ROOT NODE", "LEFT NODE", "RIGHT NODE"};
   out_newline();
-  out_writeln(node->side <= 2 ? side_names[node->side] : "ROOT NODE");
+  out_writeln(node->side <= side_right ? side_names[node->side] : "ROOT NODE");
   out_writeln("Depth: " + std::to_string(depth));
   out_writeln("Expression: " + node->expression);
   out_writeln(result_text("result: ", node->result));
@@ -483,7 +484,7 @@ void parse_tree_dispose(parse_node*& root) {
 }
 
 parse_node* parse_tree_build(std::string_view expression, std::string_view result_name) {
-  parse_node* root = new_parse_node(nullptr, 0);
+  parse_node* root = new_parse_node(nullptr, side_root);
   root->expression = expression;
   for (parse_node* current = root; current != nullptr; current = parse_next_node(current))
     parse_node_parse(current, result_name);
@@ -508,10 +509,10 @@ relation* parse_tree_execute(database* db, parse_node*& root) {
 
     if (current->parent != nullptr) {
       parse_node* parent = current->parent;
-      if (current->side == 1) {
+      if (current->side == side_left) {
         parent->lresult = current->result;
         parent->left = nullptr;
-      } else if (current->side == 2) {
+      } else if (current->side == side_right) {
         parent->rresult = current->result;
         parent->right = nullptr;
       } else {
