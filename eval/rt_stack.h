@@ -18,13 +18,18 @@ struct pt_stack {
 
 struct rtion_cell {
   relation* item = nullptr;  // the relation pushed (may be nil)
-  rtion_cell* next = nullptr;
+  rtion_cell* next = nullptr;  // cell below
 };
 struct rtion_stack {
-  rtion_cell* top = nullptr;
-  int count = 0;
+  rtion_cell* top = nullptr;  // newest cell, nil when empty
+  int count = 0;              // number of cells
 };
 
+// Both stacks work alike. create: a new empty stack, allocation checked; the
+// caller owns it and frees it with clear. push: a nil stack does nothing.
+// pop: the newest item, or nil with error 21 when the stack is empty.
+// dispose: frees the header only (the caller has emptied the stack) and sets
+// stack nil; error 21 for nil. clear: pops every cell, then disposes.
 pt_stack* pt_create_stack();
 void pt_push_stack(pt_stack* stack, parse_node* item);
 parse_node* pt_pop_stack(pt_stack*& stack);
