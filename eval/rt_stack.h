@@ -17,7 +17,7 @@ struct pt_stack {
 };
 
 struct rtion_cell {
-  relation* item = nullptr;  // the relation pushed (may be nil)
+  relation* item = nullptr;    // the relation pushed (may be nil)
   rtion_cell* next = nullptr;  // cell below
 };
 struct rtion_stack {
