@@ -23,6 +23,22 @@ bool window_set = false;      // a scroll region is in effect
 bool raw_mode = false;        // the keyboard is in raw mode for a key read
 struct termios saved_mode;    // keyboard mode to restore after a key read
 
+constexpr int default_width = 80;            // columns when there is no terminal to ask
+constexpr int default_height = 25;           // lines when there is no terminal to ask
+constexpr std::size_t max_line = 255;        // longest line console_read_line returns
+constexpr char normal_colour[] = "\x1b[0m";  // back to the terminal's normal colour
+// Removes the scroll region; that moves the cursor, so it is saved before and
+// restored after.
+constexpr char whole_screen[] =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+
+// A character read from standard input as a key: -1 at the end of input.
+int key_value(int c) {
+  return c == EOF ? -1 : static_cast<unsigned char>(c);
+}
+
 void emit(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -32,11 +48,9 @@ void emit(std::string_view text) {
 void on_interrupt(int) {
   if (raw_mode) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   if (stdout_tty) {
-    const char reset[] =
-        "\x1b[0m\x1b"
-        "7\x1b[r\x1b"
-        "8\n";
-    ssize_t ignored = ::write(STDOUT_FILENO, reset, sizeof(reset) - 1);
+    ssize_t ignored = ::write(STDOUT_FILENO, normal_colour, sizeof(normal_colour) - 1);
+    ignored = ::write(STDOUT_FILENO, whole_screen, sizeof(whole_screen) - 1);
+    ignored = ::write(STDOUT_FILENO, "\n", 1);
     (void)ignored;
   }
   ::_exit(1);
@@ -94,7 +108,7 @@ void console_colour(int colour) {
       emit("\x1b[93m");
       break;
     default:
-      emit("\x1b[0m");
+      emit(normal_colour);
       colour_changed = false;
       return;
   }
@@ -121,13 +135,13 @@ void console_set_window(int /*left*/, int top, int /*right*/, int bottom) {
 int console_width() {
   struct winsize ws;
   if (stdout_tty && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  return 80;
+  return default_width;
 }
 
 int console_height() {
   struct winsize ws;
   if (stdout_tty && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
-  return 25;
+  return default_height;
 }
 
 void console_set_mode(int lines) {
@@ -139,13 +153,8 @@ void console_set_mode(int lines) {
 
 void console_reset() {
   if (!stdout_tty) return;
-  if (colour_changed) emit("\x1b[0m");
-  // Resetting the scroll region moves the cursor, so save and restore it.
-  if (window_set)
-    emit(
-        "\x1b"
-        "7\x1b[r\x1b"
-        "8");
+  if (colour_changed) emit(normal_colour);
+  if (window_set) emit(whole_screen);
   colour_changed = false;
   window_set = false;
 }
@@ -153,8 +162,7 @@ void console_reset() {
 int console_read_key() {
   std::fflush(stdout);
   if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &saved_mode) != 0) {
-    int c = std::getc(stdin);
-    return c == EOF ? -1 : static_cast<unsigned char>(c);
+    return key_value(std::getc(stdin));
   }
   struct termios raw = saved_mode;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -165,7 +173,7 @@ int console_read_key() {
   int c = std::getc(stdin);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   raw_mode = false;
-  return c == EOF ? -1 : static_cast<unsigned char>(c);
+  return key_value(c);
 }
 
 void console_wait_enter() {
@@ -182,11 +190,13 @@ bool console_read_line(std::string& line) {
   int c = std::getc(stdin);
   if (c == EOF) return false;
   while (c != EOF && c != '\n') {
-    if (line.size() < 256) line.push_back(static_cast<char>(c));
+    // One character more than is kept, so a CR just before the line end is
+    // still seen and dropped.
+    if (line.size() <= max_line) line.push_back(static_cast<char>(c));
     c = std::getc(stdin);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > 255) line.resize(255);
+  if (line.size() > max_line) line.resize(max_line);
   return true;
 }
 
