@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+// Keeps the parameters of main (argv[0], the program name, is left out).
 void set_command_args(int argc, char** argv);
 // The command-line parameters, without the program name.
 const std::vector<std::string>& command_args();
@@ -16,22 +17,24 @@ std::string temp_directory();
 // KOVA in the user's home directory.
 std::string default_data_dir();
 
+// One reading of the local clock.
 struct clock_reading {
-  int year = 0;        // full year
-  int month = 0;       // 1..12
-  int day = 0;         // 1..31
-  int day_of_week = 0; // 0 = Sunday
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
+  int year = 0;         // full year
+  int month = 0;        // 1..12
+  int day = 0;          // 1..31
+  int day_of_week = 0;  // 0 = Sunday
+  int hour = 0;         // 0..23
+  int minute = 0;       // 0..59
+  int second = 0;       // 0..60 (60 only in a leap second)
+  int hundredths = 0;   // 0..99
 };
 clock_reading clock_now();  // local time
+// Pauses for the given time (nothing for zero or less), even when a signal interrupts.
 void sleep_ms(int milliseconds);
 
 // Seeds from KOVA_SEED when it holds a number, else from the clock.
 void random_seed();
-// Uniform in 0 .. n-1.
+// Uniform in 0 .. n-1; 0 when n is 1 or less.
 int random_below(int n);
 
 // Resets the console and ends the process with the code.
