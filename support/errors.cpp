@@ -21,6 +21,9 @@ namespace {
 
 enum lookup_outcome { found = 0, not_found = 1, below_range = 2, unreadable = 3 };
 
+constexpr std::size_t number_field = 4;  // leading characters of a message line: its number
+constexpr unsigned last_file_error = 2;  // errors 1 and 2 concern files: the DIR hint follows
+
 std::string error_file;        // bound by errors_start
 std::int16_t error_value = 0;  // per-line error state
 
@@ -54,7 +57,7 @@ int error_message_lookup(const std::string& path, unsigned number, std::string& 
     trim_leading(line);
     if (!line.empty() && line[0] == '#') continue;
     if (++count == number) {
-      message = line.size() > 4 ? line.substr(4) : std::string();
+      message = line.size() > number_field ? line.substr(number_field) : std::string();
       outcome = found;
       break;
     }
@@ -81,7 +84,7 @@ void errorproc(unsigned number, std::string_view extra) {
     case found:
       show_and_report("Error: #" + n + ": " + message);
       if (!extra.empty()) show_and_report(std::string(extra));
-      if (number <= 2) dir_hint();
+      if (number <= last_file_error) dir_hint();
       return;
     case not_found:
       show_and_report("Error #3: Unknown Error Occured. (UEC#" + n + ")");
@@ -111,7 +114,7 @@ void fatal_error(std::string_view extra, unsigned number) {
     case found:
       show_and_report("Fatal Error: #" + n + ": " + message);
       if (!extra.empty()) show_and_report(std::string(extra));
-      if (number <= 2) dir_hint();
+      if (number <= last_file_error) dir_hint();
       break;
     case not_found:
       show_and_report("Fatal Error #3: Unknown Error Occured. Aborting");
