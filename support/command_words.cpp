@@ -38,7 +38,6 @@ std::uint8_t command_lookup(std::string_view word) {
 }
 
 std::string command_word(std::uint8_t code) {
-  if (code == 0) return "";
   for (int i = 1; i <= command_count; ++i) {
     if (command_table[i].code == code) return command_table[i].word;
   }
