@@ -56,6 +56,13 @@ std::string relation_dir(const database* db) {
   return path_join(db_dir(db), "RELATION");
 }
 
+// Gives rel the name n and the tuple and definition file names that go with it.
+void relation_name_files(relation* rel, const std::string& n) {
+  rel->name = n;
+  rel->rel_file = "/" + n + ".REL";
+  rel->fld_file = "/" + n + ".FLD";
+}
+
 bool is_master(const database* db) {
   return db_name(db) == "MASTER";
 }
@@ -233,9 +240,7 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
   // The indexes in memory follow, or they would go on reading positions of
   // these tuples in whatever file later takes the old name.
   indexes_rename(index_list, db, rel->name, name);
-  rel->name = name;
-  rel->rel_file = "/" + name + ".REL";
-  rel->fld_file = "/" + name + ".FLD";
+  relation_name_files(rel, name);
   relation_assign_files(rel);
   return rel;
 }
@@ -254,21 +259,15 @@ relation* relation_Create(database* db, std::string_view name, bool temporary) {
   }
   relation* rel = heap_new<relation>();
   check_alloc(rel, "relation.relation_Create");
-  rel->name = n;
+  relation_name_files(rel, n);
   rel->directory = relation_dir(db);
-  rel->rel_file = "/" + n + ".REL";
-  rel->attribute_count = 0;
-  rel->cache_position = 0;
   rel->line_cache = cache_create();
   std::string rel_path = rel->directory.str() + rel->rel_file.str();
   if (text_create(rel->data_text, rel_path) != 0) fatal_error("File: " + rel_path, 2);
-  rel->fld_file = "/" + n + ".FLD";
   if (text_create(rel->field_text, rel->directory.str() + rel->fld_file.str()) != 0)
     fatal_error("File: " + rel->fld_file, 2);
   rel->temporary = temporary;
   if (temporary) tmp_indicator_create(db, n);
-  rel->next = nullptr;
-  rel->prev = nullptr;
   relation_insert(db, rel);
   hashing_create(rel->hash_table);
   return rel;
@@ -282,7 +281,6 @@ relation* relation_Read(std::string_view directory, std::string_view file_name) 
   rel->rel_file = "/" + std::string(file_name);
   rel->fld_file = "/" + rel->name + ".FLD";
   rel->temporary = path_exists(path_join(directory, rel->name + ".TMP"));
-  rel->attribute_count = 0;
   relation_assign_files(rel);
   int definitions = 0;
   for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true))
@@ -292,10 +290,7 @@ relation* relation_Read(std::string_view directory, std::string_view file_name) 
     definitions = max_attributes;
   }
   rel->attribute_count = static_cast<std::uint16_t>(definitions);
-  rel->cache_position = 0;
   rel->line_cache = cache_create();
-  rel->next = nullptr;
-  rel->prev = nullptr;
   hash_attach(rel);
   return rel;
 }

@@ -13,26 +13,50 @@
 // The caller writes the definitions with field_write, then calls
 // relation_close_files.
 relation* relation_Create(database* db, std::string_view name, bool temporary);
-// Loads an existing relation from its files (file name as found, e.g. EMP.REL).
+// Loads an existing relation from its files (file name as found, e.g. EMP.REL)
+// into a new record with its hash table, rebuilt when the stored one is
+// missing or stale. Not linked into any list: the caller inserts it.
 relation* relation_Read(std::string_view directory, std::string_view file_name);
+// Links rel into db's list at its place in name order; db takes it over.
 void relation_insert(database* db, relation* rel);
+// The relation named name (upper-cased, blanks around it dropped), or nil;
+// nil for a nil db.
 relation* relation_find(const database* db, std::string_view name);
+// The list walk in name order; nil at the end and for nil.
 relation* relation_first(const database* db);
 relation* relation_next(const relation* rel);
-std::string relation_name(const relation* rel);
-bool relation_is_temporary(const relation* rel);
+std::string relation_name(const relation* rel);   // "" for nil
+bool relation_is_temporary(const relation* rel);  // false for nil
+// Points the closed tuple and definition files of rel at its paths.
 void relation_assign_files(relation* rel);
 void relation_close_files(relation* rel);
+// Writes the N.TMP indicator file; a file that cannot be created is fatal.
 void tmp_indicator_create(const database* db, std::string_view name);
+// Erases every file N.* of the relation; a failure is fatal.
 void relation_erase_files(const database* db, const relation* rel);
+// Frees rel and sets it nil, erasing its files when it is temporary (but not
+// those of the master database before shutdown). The caller unlinks it.
 void relation_dispose(database* db, relation*& rel);
+// Unlinks rel from db, erases its files when it is temporary, frees it and
+// sets it nil.
 void relation_remove(database* db, relation*& rel);
+// Stores the hash tables of the kept relations, then disposes every relation
+// of db; the list is empty afterwards.
 void relations_dispose(database* db);
+// Reads every relation found in db's relation directory into db's list,
+// skipping those already in it. A tuple file without definitions is offered
+// for erasure; in the master database the files of every relation but the
+// system tables are erased.
 void relations_retrieve(database* db);
+// Lists the relations with their temporary flags.
 void relations_list(const database* db);
+// Flips the temporary flag of the relation named name and its indicator file;
+// an unknown name does nothing.
 void relation_toggle_temporary(database* db, std::string_view name);
 // RENAME of a relation (old is a name) or an attribute (old is REL.ATTR).
 relation* relation_rename(database* db, std::string_view old_name, std::string_view new_name);
+// Marks every relation of the master database but its system tables
+// temporary, then disposes them all (error 32 for another database).
 void relation_clean(database*& db);
 // True when db's list holds rel.
 bool relation_is_member(const database* db, const relation* rel);
