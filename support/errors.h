@@ -18,13 +18,18 @@ void errors_start();
 void errorproc(unsigned number, std::string_view extra);
 // Reports the error, closes the files and ends the program with exit code 1.
 [[noreturn]] void fatal_error(std::string_view extra, unsigned number);
+// The lines that tell the user to check the DIR parameter; through the
+// channels once the screen is open, straight to standard output before.
 void dir_hint();
 // Records the lowest free heap; a nil pointer is fatal error 4 naming the
 // allocating procedure.
 void check_alloc(const void* pointer, std::string_view procedure);
 // The heap's hook: error 4 with the sizes; the allocation then yields nil.
 void heap_error(long size);
+// The error state of the current line: 0 none; an evaluator that has already
+// reported a failure sets 1, so its callers add no message of their own.
 void set_error_state(int value);
+// The current line's error state; reset clears it (the loop does after each line).
 int error_state(bool reset);
 
 // The message of a number as found in a text of error-file lines, for tests:
