@@ -91,15 +91,12 @@ void report_write(std::string_view text) {
 
 std::string time_stamp() {
   clock_reading now = clock_now();
+  auto two = [](int number) { return two_digits(static_cast<unsigned>(number)); };
   int first = settings.ustime ? now.month : now.day;
   int second = settings.ustime ? now.day : now.month;
   std::string day = (now.day_of_week >= 0 && now.day_of_week < 7) ? day_names[now.day_of_week] : "";
-  return day + ", " + two_digits(static_cast<unsigned>(first)) + "/" +
-         two_digits(static_cast<unsigned>(second)) + "/" + std::to_string(now.year) + " - " +
-         two_digits(static_cast<unsigned>(now.hour)) + ":" +
-         two_digits(static_cast<unsigned>(now.minute)) + ":" +
-         two_digits(static_cast<unsigned>(now.second)) + "." +
-         two_digits(static_cast<unsigned>(now.hundredths));
+  return day + ", " + two(first) + "/" + two(second) + "/" + std::to_string(now.year) + " - " +
+         two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + two(now.hundredths);
 }
 
 void trace(std::string_view text) {
