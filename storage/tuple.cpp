@@ -131,6 +131,16 @@ bool line_starts_at(byte_file& file, file_pos position) {
   return false;
 }
 
+// Reads the line that starts at position into line and sets next_position
+// past its line end; false, nothing changed, when no line starts there.
+bool fetch_line(byte_file& file, file_pos position, file_pos& next_position, std::string& line) {
+  if (!line_starts_at(file, position)) return false;
+  int line_end = 0;
+  line = line_at(file, position, line_end);
+  next_position = position + static_cast<file_pos>(line.size()) + line_end;
+  return true;
+}
+
 void open_bytes(byte_file& file, const relation* rel) {
   std::string path = tuple_path(rel);
   int code = byte_open_read(file, path);
@@ -321,14 +331,12 @@ tuple* tuple_fetch_first(relation* rel, byte_file& file, int& count, file_pos po
   tuple_attach_fields(rel, t, count);
   open_bytes(file, rel);
   count_tuple(settings.tuples_read);
-  if (!line_starts_at(file, position)) {
+  std::string line;
+  if (!fetch_line(file, position, next_position, line)) {
     tuple_dispose(t, true);
     byte_close(file);
     return nullptr;
   }
-  int line_end = 0;
-  std::string line = line_at(file, position, line_end);
-  next_position = position + static_cast<file_pos>(line.size()) + line_end;
   tuple_parse(line, t, count);
   return t;
 }
@@ -336,14 +344,12 @@ tuple* tuple_fetch_first(relation* rel, byte_file& file, int& count, file_pos po
 void tuple_fetch_next(file_pos& next_position, file_pos position, int& count, byte_file& file,
                       tuple*& t) {
   if (t == nullptr) return;
-  if (!line_starts_at(file, position)) {
+  std::string line;
+  if (!fetch_line(file, position, next_position, line)) {
     tuple_dispose(t, true);
     byte_close(file);
     return;
   }
-  int line_end = 0;
-  std::string line = line_at(file, position, line_end);
-  next_position = position + static_cast<file_pos>(line.size()) + line_end;
   tuple_parse(line, t, count);
   count_tuple(settings.tuples_read);
 }
