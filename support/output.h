@@ -17,6 +17,8 @@ void out_colour(int colour);
 void out_direct(std::string_view text);
 void out_directln(std::string_view text);
 
+// Into the copy file only, while copying is on, output_on holds and the
+// screen channel is open; otherwise nothing.
 void copy_write(std::string_view text);
 void copy_writeln(std::string_view text);
 
@@ -27,11 +29,17 @@ void trace(std::string_view text);  // only when the trace setting is on
 void output_enable();   // output_on := true
 void output_restore();  // output_on := the ioon setting
 
+// Clears the screen and, when copying is on, creates the copy file in the
+// temporary directory; a copy file that cannot be created is fatal error 2.
 void screen_open();
-void screen_close();
+void screen_close();  // closes the copy file
 bool screen_is_open();
+// Opens the report file of the data directory: created when missing, else
+// appended to after a separator banner. Unopenable is fatal error 2.
 void report_open();
+// Writes the closing report line and closes the report file.
 void report_end();
+// Ends the report, erases it and starts it again empty.
 void report_flush();
 // True while the report file is not open for writing.
 bool report_suppressed();

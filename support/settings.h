@@ -32,8 +32,12 @@ extern settings_area settings;
 
 // Gives every setting its start value and reads the temporary directory.
 void settings_defaults();
-// Reads the command-line parameters (INFO, ?, /? and option=value pairs).
+// Reads the command-line parameters left to right: INFO shows the warranty
+// page, ? and /? the usage page, DEBUG=Y/N sets debug, DIR= the data
+// directory, and the other option=Y/N pairs their settings. Unknown options
+// are ignored.
 void parse_options(bool& debug);
+// The usage page of the command-line options, then a key wait.
 void show_usage();
 // Title banner, options, heap hook, random seed, error file check, report file.
 void support_start();
