@@ -61,11 +61,7 @@ bool cache_at_end(const tuple_cache* cache, int position) {
 
 void cache_clear(tuple_cache* cache) {
   if (cache == nullptr) return;
-  for (int i = 1; i <= cache_slots; ++i) {
-    cache->slots[i].position = 0;
-    cache->slots[i].line.clear();
-    cache->slots[i].at_end = false;
-  }
+  for (cache_slot& slot : cache->slots) slot = cache_slot{};
   cache->current_slot = 1;
   cache->file_size = -1;
 }

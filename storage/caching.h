@@ -44,11 +44,17 @@ struct tuple_cache {
   std::int64_t file_size = -1;        // size of the tuple file the slots describe; -1 unknown
 };
 
-tuple_cache* cache_create();  // checked as "caching.cache_create"
+// A new empty cache, checked as "caching.cache_create"; its relation owns it
+// and frees it with cache_dispose, which sets cache nil.
+tuple_cache* cache_create();
 void cache_dispose(tuple_cache*& cache);
+// Stores line under position in the next slot of the ring, over the oldest.
 void cache_store(tuple_cache* cache, const std::string& line, int position, bool at_end);
 // Counts a tuple read. With the cache on and a hit: the line, position + 1.
+// Otherwise line is empty and position unchanged.
 void cache_lookup(tuple_cache* cache, std::string& line, int& position);
+// True when the cache is on and holds the line before position as the last
+// line of the file.
 bool cache_at_end(const tuple_cache* cache, int position);
 // Forgets every line (used when the cache could disagree with the file).
 void cache_clear(tuple_cache* cache);
