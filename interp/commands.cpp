@@ -256,7 +256,7 @@ void run_command(std::uint8_t code, std::string& rest) {
     case code_normal:
     case code_high:
       loop.high_mode = code == code_high;
-      console_set_mode(loop.high_mode ? 50 : 25);
+      console_set_mode(loop.high_mode ? high_mode_lines : normal_mode_lines);
       show_title();
       set_text_window();
       break;

@@ -36,6 +36,9 @@ constexpr long low_memory = 45000;
 // The longest name before "=" that makes a line a named expression.
 constexpr std::size_t max_result_name = 8;
 
+constexpr int banner_pause_ms = 2500;   // the block banner stays this long at start
+constexpr int farewell_pause_ms = 500;  // and this long at the end
+
 const char* const features[] = {
     "+ Support for Relational Structures.",
     "+ Support for the Relational Algebra.",
@@ -180,6 +183,45 @@ void closing_texts(long memory_at_end) {
   for (const char* text : closing_block) out_writeln(text);
 }
 
+// The screen from the title to the first prompt: banners, the start texts
+// and, when nagging is on, the pauses.
+void greet() {
+  screen_open();
+  show_title();
+  set_text_window();
+  if (settings.nag) {
+    show_block_banner();
+    out_newline();
+    out_newline();
+    out_newline();
+    sleep_ms(banner_pause_ms);
+  }
+  start_texts();
+  if (settings.nag) {
+    out_write("Press any key to continue.");
+    console_read_key();
+    out_newline();
+  }
+}
+
+// After the loop: the report's last line, the console back to normal, the
+// closing texts and, when nagging is on, the last pause and banner.
+void say_goodbye() {
+  report_end();
+  if (loop.high_mode) console_set_mode(normal_mode_lines);
+  console_reset();
+  long memory_at_end = heap_free();
+  closing_texts(memory_at_end);
+  if (settings.nag) {
+    out_write("Press <ENTER> to continue");
+    console_wait_enter();
+    out_newline();
+    out_newline();
+    show_block_banner();
+    sleep_ms(farewell_pause_ms);
+  }
+}
+
 }  // namespace
 
 int kova_main(int argc, char** argv) {
@@ -193,38 +235,9 @@ int kova_main(int argc, char** argv) {
   lowest_memory = heap_free();
   set_error_state(0);
 
-  screen_open();
-  show_title();
-  set_text_window();
-  if (settings.nag) {
-    show_block_banner();
-    out_newline();
-    out_newline();
-    out_newline();
-    sleep_ms(2500);
-  }
-  start_texts();
-  if (settings.nag) {
-    out_write("Press any key to continue.");
-    console_read_key();
-    out_newline();
-  }
-
+  greet();
   command_loop();
-
-  report_end();
-  if (loop.high_mode) console_set_mode(25);
-  console_reset();
-  long memory_at_end = heap_free();
-  closing_texts(memory_at_end);
-  if (settings.nag) {
-    out_write("Press <ENTER> to continue");
-    console_wait_enter();
-    out_newline();
-    out_newline();
-    show_block_banner();
-    sleep_ms(500);
-  }
+  say_goodbye();
   screen_close();
   program_exit(0);
 }

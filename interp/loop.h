@@ -25,6 +25,9 @@ struct loop_state {
 
 // The quit_state that EXIT sets and that ends the command loop.
 constexpr int quit_requested = 2;
+// Console lines in the normal text mode and after HIGH.
+constexpr int normal_mode_lines = 25;
+constexpr int high_mode_lines = 50;
 
 extern loop_state loop;
 
