@@ -51,6 +51,8 @@ struct text_file {
   bool writing = false;         // opened for writing or appending
 };
 
+// The opening functions first close whatever the file had open, and return an
+// I/O result code; on failure the file stays closed.
 int text_open_read(text_file& file, std::string_view path);
 int text_create(text_file& file, std::string_view path);  // creates or truncates
 int text_append(text_file& file, std::string_view path);  // creates when missing
@@ -71,6 +73,7 @@ struct byte_file {
   std::string path;             // resolved path of the open file
 };
 
+// As for text files: close first, I/O result code, closed on failure.
 int byte_open_read(byte_file& file, std::string_view path);
 int byte_create(byte_file& file, std::string_view path);  // creates or truncates
 bool byte_is_open(const byte_file& file);
