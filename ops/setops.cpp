@@ -5,6 +5,7 @@
 // hash table of its tuple keys that lives for one call.
 #include "ops/setops.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,37 +27,19 @@ std::vector<bstr<25>> names_of(relation* rel) {
   return names;
 }
 
-std::string name_or_empty(const relation* rel) {
-  return rel == nullptr ? std::string() : relation_name(rel);
-}
-
 // Error 9 for incompatible operands; true when they are compatible.
 bool check_compatible(relation* rel1, relation* rel2, const char* what) {
   if (union_compatible(rel1, rel2)) return true;
-  errorproc(9, std::string(what) + name_or_empty(rel1) + " and " + name_or_empty(rel2));
+  errorproc(9, std::string(what) + relation_name(rel1) + " and " + relation_name(rel2));
   return false;
-}
-
-
-// A table of the keys of rel's tuples; the caller disposes it.
-hash_table* keys_of(relation* rel) {
-  hash_table* table = nullptr;
-  hashing_create(table);
-  text_file file;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
-    hashing_insert(table, tuple_key(t), hash_compute_bucket);
-  }
-  return table;
 }
 
 // Writes the tuples of rel whose keys are (wanted) or are not in table.
 void write_matching(relation* rel, const hash_table* table, bool wanted, tuple* work) {
   text_file file;
   int count = 0;
-  std::string found_key;
   for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
-    if (hashing_lookup(table, tuple_key(t), found_key) != wanted) continue;
+    if (hashing_contains(table, tuple_key(t)) != wanted) continue;
     copy_values(t, work);
     file_pos position = 0;
     tuple_write(work, position);
@@ -69,7 +52,7 @@ relation* filtered(database* db, relation* hashed, relation* scanned, bool wante
                    std::string_view result_name, relation* like) {
   relation* result = create_result_like(db, like, result_name);
   if (result == nullptr) return nullptr;
-  hash_table* table = keys_of(hashed);
+  hash_table* table = hash_relation(hashed);
   tuple* work = tuple_new(result);
   write_matching(scanned, table, wanted, work);
   tuple_dispose(work, true);
@@ -84,16 +67,8 @@ bool union_compatible(relation* rel1, relation* rel2) {
   if (rel1->attribute_count != rel2->attribute_count) return false;
   std::vector<bstr<25>> names1 = names_of(rel1);
   std::vector<bstr<25>> names2 = names_of(rel2);
-  for (const bstr<25>& name : names1) {
-    bool found = false;
-    for (const bstr<25>& other : names2) {
-      if (other == name) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-  }
+  for (const bstr<25>& name : names1)
+    if (std::find(names2.begin(), names2.end(), name) == names2.end()) return false;
   return true;
 }
 
