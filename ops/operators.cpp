@@ -62,7 +62,6 @@ relation* create_result_like(database* db, relation* rel, std::string_view resul
   if (rel == nullptr) return nullptr;
   relation* result = relation_Create(db, name, true);
   if (result == nullptr) return nullptr;
-  result->attribute_count = 0;
   name_list names;
   add_attributes(result, rel, names, false);
   relation_close_files(result);
@@ -75,7 +74,6 @@ relation* create_result_pair(database* db, relation* rel1, relation* rel2,
   if (rel1 == nullptr || rel2 == nullptr) return nullptr;
   relation* result = relation_Create(db, name, true);
   if (result == nullptr) return nullptr;
-  result->attribute_count = 0;
   name_list names;
   if (add_attributes(result, rel1, names, false)) add_attributes(result, rel2, names, true);
   relation_close_files(result);

@@ -11,6 +11,8 @@
 #include "storage/records.h"
 
 // Result with rel's attributes (select, union, intersect, difference, duplicate).
+// Results belong to db; nil when an operand is nil, or when the result
+// cannot be created (relation_Create reports why).
 relation* create_result_like(database* db, relation* rel, std::string_view result_name);
 // Result with rel1's attributes then rel2's, a taken name becoming REL2.NAME.
 relation* create_result_pair(database* db, relation* rel1, relation* rel2,
@@ -25,6 +27,7 @@ void copy_values(const tuple* from, tuple* to);
 // Writes a copy of every tuple of rel, in file order, through the work tuple
 // of a result (duplicates are dropped by the result's hash table).
 void write_copies(relation* rel, tuple* work);
+// DUPLICATE: a new temporary result holding rel's attributes and tuples.
 relation* duplicate_relation(database* db, relation* rel, std::string_view result_name);
 // "Relation: " + name, the heading, every tuple; gives rel back (nil: error 12).
 relation* display_relation(relation* rel);
