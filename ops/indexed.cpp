@@ -69,13 +69,13 @@ idx_ref_node* index_found_or_built(database* db, relation* rel, const std::strin
 
 // One side of the merge: a walk over an index and the tuple at its key.
 struct merge_side {
-  relation* rel = nullptr;
-  np_stack* stack = nullptr;
-  idx_node* node = nullptr;  // current key's node, nil when the walk is over
-  int slot = 0;              // current key's number in node
-  byte_file file;            // the relation's tuple file
-  tuple* t = nullptr;        // the tuple at the current key
-  int p = 0;                 // slot of the join attribute in t, 0 when none
+  relation* rel = nullptr;    // the operand the index belongs to
+  np_stack* stack = nullptr;  // the walk's stack; owned, disposed by side_end
+  idx_node* node = nullptr;   // current key's node, nil when the walk is over
+  int slot = 0;               // current key's number in node
+  byte_file file;             // the relation's tuple file
+  tuple* t = nullptr;         // the tuple at the current key
+  int p = 0;                  // slot of the join attribute in t, 0 when none
 };
 
 file_pos key_position(const merge_side& s) {

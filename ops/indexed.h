@@ -7,6 +7,12 @@
 #include "access/index.h"
 #include "storage/records.h"
 
+// The join of rel1 and rel2 on the first comparison of condition, which must
+// read REL1.A = REL2.B; every comparison must hold for a pair. An operand
+// without an index on its join attribute alone gets one, registered and
+// built. A new temporary result (empty when an index cannot be had), or nil
+// after an error in the condition or for a nil operand.
 relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
                  std::string_view result_name);
+// IDXPRINT: every tuple of the index's relation, in the index's key order.
 void index_display(database* db, idx_ref_node* index);
