@@ -7,8 +7,10 @@
 #include "access/index.h"
 #include "storage/records.h"
 
-// The join of rel1 and rel2 on the first comparison of condition, which must
-// read REL1.A = REL2.B; every comparison must hold for a pair. An operand
+// The join of rel1 and rel2 in the order of their indexes on the attributes
+// of the first comparison, which must read REL1.A = REL2.B; the whole
+// condition, tested with a group's first tuple, decides which tuples of rel2
+// join the group. An operand
 // without an index on its join attribute alone gets one, registered and
 // built. A new temporary result (empty when an index cannot be had), or nil
 // after an error in the condition or for a nil operand.
