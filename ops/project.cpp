@@ -53,7 +53,6 @@ relation* create_result_project(database* db, relation* rel, std::string_view at
   std::string name = result_name_or_random(result_name, 6);
   relation* result = relation_Create(db, name, true);
   if (result == nullptr) return nullptr;
-  result->attribute_count = 0;
   std::vector<attribute> known = attributes_of(rel);
   std::string list(attributes);
   for (std::string word = cut_word(list, ' '); !word.empty(); word = cut_word(list, ' ')) {
