@@ -31,8 +31,6 @@ database* create_db(std::string_view name) {
   database* db = heap_new<database>();
   check_alloc(db, "dbase.create_db");
   db->name = name;
-  db->first_relation = nullptr;
-  db->last_relation = nullptr;
   return db;
 }
 
@@ -43,16 +41,10 @@ void dispose_db(database*& db) {
 database* open_db(std::string_view name) {
   std::string n(name);
   out_writeln("Opening " + n + " database...");
-  database* db;
-  if (n == "MASTER") {
-    out_writeln("This is the master database...");
-    db = create_db("master");
-    db->directory = path_join(database_root(), "MASTER");
-  } else {
-    out_writeln("This is a user [" + n + "] database...");
-    db = create_db(n);
-    db->directory = path_join(database_root(), n);
-  }
+  bool master = n == "MASTER";
+  out_writeln(master ? "This is the master database..." : "This is a user [" + n + "] database...");
+  database* db = create_db(master ? "master" : n);
+  db->directory = path_join(database_root(), n);
   return db;
 }
 

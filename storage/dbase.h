@@ -19,7 +19,7 @@ void dispose_db(database*& db);
 database* open_db(std::string_view name);
 // CREATE DATABASE: directories, catalogue tuple in master_db, INFO.MSG.
 void create_database(database* master_db, std::string_view name, std::string_view description);
-std::string db_dir(const database* db);
+std::string db_dir(const database* db);   // the database's directory, "" for nil
 std::string db_name(const database* db);  // upper case: "MASTER" for the master record
 // Prints INFO.MSG between two dash lines.
 void db_describe(const database* db);

@@ -14,6 +14,8 @@ constexpr std::uint8_t type_integer = 1;
 
 // Appends one definition to the open field_text; attribute_count + 1.
 void field_write(relation* rel, std::string_view name, std::uint8_t type);
+// Reads the next definition (name line, type line) of the open field_text
+// into fld; a missing line reads as empty, an unknown type as STRING.
 void field_read(relation* rel, field* fld);
 // Opens the definitions from the start and reads the first into a new record
 // (the caller owns it). A definition file that cannot be opened is fatal.
@@ -21,13 +23,15 @@ field* field_findfirst(relation* rel);
 // Next definition: into a new record when allocate, else into the same one.
 // At the end the file is closed, the record freed when release, fld := nil.
 field* field_findnext(relation* rel, field*& fld, bool allocate, bool release);
+// Frees the record and sets fld nil.
 void field_dispose(field*& fld);
-std::string field_name(const field* fld);
-std::uint8_t field_type(const field* fld);
+std::string field_name(const field* fld);   // "" for nil
+std::uint8_t field_type(const field* fld);  // type_string for nil
 // The definition whose name equals the upper-cased name, or nil; the caller owns it.
 field* field_find(relation* rel, std::string_view name);
 // CREATE RELATION name attribute-list.
 relation* relation_define(database* db, std::string_view name, std::string attributes);
 void fields_describe(relation* rel);  // DESCRIBE
 void fields_heading(relation* rel);   // name cells of 26 and the dash line
+// One line: the name, then "   (NUMBER)" or "   (STRING)".
 void field_display(const field* fld);
