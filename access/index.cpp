@@ -12,6 +12,7 @@
 // The descriptor and key files are laid out in index.h.
 #include "access/index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,8 +37,16 @@ constexpr int find_limit = 20;
 // error, with a text that says which file and why.
 constexpr unsigned index_file_error = 39;
 
+// Key record layout (see index.h): the position, then four value fields.
 constexpr std::size_t key_record_size = 1026;
-constexpr std::size_t value_field_size = 256;
+constexpr std::size_t value_field_size = 256;  // length byte and 255 characters
+constexpr std::size_t values_offset = 2;       // first value field
+
+// Offset of value field k: 0 and 1 primary, 2 and 3 secondary.
+constexpr std::size_t value_offset(int k) {
+  return values_offset + static_cast<std::size_t>(k) * value_field_size;
+}
+static_assert(value_offset(4) == key_record_size, "four value fields end the record");
 constexpr file_pos max_stored_position = 0xffff;
 
 // Text comparison by character code, the shorter prefix the smaller.
@@ -168,7 +177,7 @@ void list_free(idx_struct*& list) {
 // --- key records ----------------------------------------------------------
 
 void put_value(unsigned char* at, std::string_view value) {
-  std::size_t n = value.size() < 255 ? value.size() : 255;
+  std::size_t n = std::min(value.size(), value_field_size - 1);
   at[0] = static_cast<unsigned char>(n);
   std::memcpy(at + 1, value.data(), n);
 }
@@ -180,18 +189,18 @@ std::string get_value(const unsigned char* at) {
 void key_encode(const idx_key& key, unsigned char* record) {
   std::memset(record, 0, key_record_size);
   put_u16le(record, static_cast<std::uint16_t>(key.position));
-  put_value(record + 2, key.primary_values[1]);
-  put_value(record + 2 + value_field_size, key.primary_values[2]);
-  put_value(record + 2 + 2 * value_field_size, key.secondary_values[1]);
-  put_value(record + 2 + 3 * value_field_size, key.secondary_values[2]);
+  put_value(record + value_offset(0), key.primary_values[1]);
+  put_value(record + value_offset(1), key.primary_values[2]);
+  put_value(record + value_offset(2), key.secondary_values[1]);
+  put_value(record + value_offset(3), key.secondary_values[2]);
 }
 
 void key_decode(const unsigned char* record, idx_key& key) {
   key.position = get_u16le(record);
-  key.primary_values[1] = get_value(record + 2);
-  key.primary_values[2] = get_value(record + 2 + value_field_size);
-  key.secondary_values[1] = get_value(record + 2 + 2 * value_field_size);
-  key.secondary_values[2] = get_value(record + 2 + 3 * value_field_size);
+  key.primary_values[1] = get_value(record + value_offset(0));
+  key.primary_values[2] = get_value(record + value_offset(1));
+  key.secondary_values[1] = get_value(record + value_offset(2));
+  key.secondary_values[2] = get_value(record + value_offset(3));
 }
 
 // The largest position held by a tree, -1 for an empty tree.
