@@ -236,51 +236,52 @@ relation* infix_two_groups(database* db, const infix_parts& p, std::string_view 
   return nullptr;
 }
 
+// Hangs a new node for expression below node on the given side.
+void add_child(parse_node* node, std::uint8_t side, const bstr<255>& expression) {
+  parse_node* child = new_parse_node(node, side);
+  child->expression = expression;
+  (side == side_left ? node->left : node->right) = child;
+}
+
 // Parses one node of the tree: cuts its expression into groups, names the
 // root, classifies the node and gives it its children.
 void parse_node_parse(parse_node* node, std::string_view result_name) {
-  std::string rest = node->expression.str();
-  node->g1 = bracket_extract(rest, 1);
-  node->g2 = bracket_extract(rest, 1);
-  node->word = first_word(rest, ' ');
-  node->g3 = bracket_extract(rest, 1);
-  node->rest = rest;
+  const infix_parts p = infix_split(node->expression.str());
+  node->g1 = p.g1;
+  node->g2 = p.g2;
+  node->word = p.word;
+  node->g3 = p.g3;
+  node->rest = p.rest;
   if (node->parent == nullptr) node->result_name = result_name;
 
   if (node->g2.empty()) {
     node->operation = op_relation;
     trace("Parser: (Leaf node) Relation: " + node->expression);
   } else if (first_word(node->g2, ' ') == "DUPLICATE") {
-    node->left = new_parse_node(node, side_left);
-    node->left->expression = node->g1;
+    add_child(node, side_left, node->g1);
     node->right_done = true;
     node->operation = code_duplicate;
-  } else if (rest.empty()) {
+  } else if (p.rest.empty()) {
     node->word = upper_case(node->word);
     const std::uint8_t code = command_lookup(node->word);
     if (code == code_none) return;
     node->operation = code;
     trace("Parser: (Branch node) Query: " + node->expression);
     if (code == code_project || code == code_select) {
-      node->left = new_parse_node(node, side_left);
-      node->left->expression = node->g1;
+      add_child(node, side_left, node->g1);
       node->right_done = true;
     } else if (is_binary(code)) {
-      node->left = new_parse_node(node, side_left);
-      node->left->expression = node->g1;
-      node->right = new_parse_node(node, side_right);
-      node->right->expression = node->g2;
+      add_child(node, side_left, node->g1);
+      add_child(node, side_right, node->g2);
     } else if (code == code_rename) {
       node->left_done = true;
       node->right_done = true;
     } else {
       errorproc(38, node->word);
     }
-  } else if (first_word(rest, ' ') == "JOIN") {
-    node->left = new_parse_node(node, side_left);
-    node->left->expression = node->g1;
-    node->right = new_parse_node(node, side_right);
-    node->right->expression = node->g2;
+  } else if (first_word(p.rest, ' ') == "JOIN") {
+    add_child(node, side_left, node->g1);
+    add_child(node, side_right, node->g2);
     node->operation = code_join;
   }
 }
