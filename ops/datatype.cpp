@@ -5,7 +5,6 @@
 // not reports error 35 and makes the comparison false.
 #include "ops/datatype.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
