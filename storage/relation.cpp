@@ -41,6 +41,14 @@ bool name_is_safe(std::string_view name) {
   return true;
 }
 
+// The text in upper case without the blanks around it.
+std::string upper_trimmed(std::string_view text) {
+  std::string t = upper_case(text);
+  trim_leading(t);
+  trim_trailing(t);
+  return t;
+}
+
 // The relation name a text stands for: upper case, without the blanks
 // around it (relation_find drops them, so a name kept with them could never
 // be found again), cut to 8 characters.
@@ -160,16 +168,30 @@ void rename_files(const std::string& dir, const std::string& old_name,
   }
 }
 
+// Copies the definitions of in to out, the name line of the attribute named
+// attribute (upper case) becoming replacement; true when there was one.
+bool copy_renaming(text_file& in, text_file& out, const std::string& attribute,
+                   const std::string& replacement) {
+  bool replaced = false;
+  std::string line;
+  while (text_read_line(in, line)) {
+    if (upper_case(line) == attribute) {
+      text_writeln(out, replacement);
+      replaced = true;
+    } else {
+      text_writeln(out, line);
+    }
+    if (text_read_line(in, line)) text_writeln(out, line);
+  }
+  return replaced;
+}
+
 relation* rename_attribute(database* db, std::string_view old_name, std::string_view new_name) {
   std::size_t dot = old_name.find('.');
   // Blanks around a name in its bracket group are no part of it: an
   // attribute named with them could never be referred to.
-  std::string attribute = upper_case(old_name.substr(dot + 1));
-  trim_leading(attribute);
-  trim_trailing(attribute);
-  std::string replacement = upper_case(new_name);
-  trim_leading(replacement);
-  trim_trailing(replacement);
+  std::string attribute = upper_trimmed(old_name.substr(dot + 1));
+  std::string replacement = upper_trimmed(new_name);
   relation* rel = relation_find(db, old_name.substr(0, dot));
   if (rel == nullptr) {
     errorproc(14, old_name);
@@ -190,17 +212,7 @@ relation* rename_attribute(database* db, std::string_view old_name, std::string_
     errorproc(2, ftm_path);
     return nullptr;
   }
-  bool replaced = false;
-  std::string line;
-  while (text_read_line(in, line)) {
-    if (upper_case(line) == attribute) {
-      text_writeln(out, replacement);
-      replaced = true;
-    } else {
-      text_writeln(out, line);
-    }
-    if (text_read_line(in, line)) text_writeln(out, line);
-  }
+  bool replaced = copy_renaming(in, out, attribute, replacement);
   text_close(in);
   text_close(out);
   int rc;
@@ -323,9 +335,7 @@ void relation_insert(database* db, relation* rel) {
 
 relation* relation_find(const database* db, std::string_view name) {
   if (db == nullptr) return nullptr;
-  std::string wanted = upper_case(name);
-  trim_leading(wanted);
-  trim_trailing(wanted);
+  std::string wanted = upper_trimmed(name);
   for (relation* rel = db->first_relation; rel != nullptr; rel = rel->next)
     if (rel->name == wanted) return rel;
   return nullptr;
