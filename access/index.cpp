@@ -161,6 +161,11 @@ std::string relation_dir(const database* db) {
   return path_join(db_dir(db), "RELATION");
 }
 
+// The path of the tuple file of db's relation name.
+std::string tuple_file_of(const database* db, std::string_view name) {
+  return path_join(relation_dir(db), std::string(name) + ".REL");
+}
+
 // Frees every descriptor of the list and their trees, and the list.
 void list_free(idx_struct*& list) {
   if (list == nullptr) return;
@@ -363,6 +368,16 @@ void index_place(idx_struct* list, idx_ref_node* d) {
   }
 }
 
+// Takes d out of the list; its own links are cleared. The count is the caller's.
+void index_unlink(idx_struct* list, idx_ref_node* d) {
+  if (d->prev != nullptr)
+    d->prev->next = d->next;
+  else
+    list->first = d->next;
+  if (d->next != nullptr) d->next->prev = d->prev;
+  d->next = d->prev = nullptr;
+}
+
 }  // namespace
 
 idx_ref_node* index_register(idx_struct* list, const database* db, std::string_view relation_name,
@@ -379,7 +394,7 @@ idx_ref_node* index_register(idx_struct* list, const database* db, std::string_v
     d->secondary_keys[i] = secondary[i];
   }
   d->root = root;
-  if (db != nullptr) d->tuple_file = path_join(relation_dir(db), d->indexed_relation + ".REL");
+  if (db != nullptr) d->tuple_file = tuple_file_of(db, d->indexed_relation);
 
   index_place(list, d);
   list->count += 1;
@@ -401,23 +416,16 @@ void indexes_rename_attribute(idx_struct* list, std::string_view relation_name,
 void indexes_rename(idx_struct* list, const database* db, std::string_view old_name,
                     std::string_view new_name) {
   if (list == nullptr || db == nullptr) return;
-  std::string old_file = path_join(relation_dir(db), std::string(old_name) + ".REL");
+  std::string old_file = tuple_file_of(db, old_name);
   std::vector<idx_ref_node*> moved;
   for (idx_ref_node* d = list->first; d != nullptr; d = d->next)
     if (d->indexed_relation == old_name && d->tuple_file == old_file) moved.push_back(d);
-  for (idx_ref_node* d : moved) {
-    if (d->prev != nullptr)
-      d->prev->next = d->next;
-    else
-      list->first = d->next;
-    if (d->next != nullptr) d->next->prev = d->prev;
-    d->next = d->prev = nullptr;
-  }
+  for (idx_ref_node* d : moved) index_unlink(list, d);
   // Placed again one by one under the new name, so that they stand together
   // even beside descriptors already registered under that name.
   for (idx_ref_node* d : moved) {
     d->indexed_relation = new_name;
-    d->tuple_file = path_join(relation_dir(db), d->indexed_relation + ".REL");
+    d->tuple_file = tuple_file_of(db, d->indexed_relation);
     index_place(list, d);
   }
 }
