@@ -365,6 +365,23 @@ void parse_node_show(const parse_node* node, int depth) {
   out_writeln(result_text("rresult: ", node->rresult));
 }
 
+// Gives an executed node's result to its parent as the operand of its side
+// and unlinks it there, so that the parent never points at a freed node.
+void hand_to_parent(parse_node* node) {
+  parse_node* parent = node->parent;
+  if (node->side == side_left) {
+    parent->lresult = node->result;
+    parent->left = nullptr;
+  } else if (node->side == side_right) {
+    parent->rresult = node->result;
+    parent->right = nullptr;
+  } else {
+    errorproc(999, "Oooer");
+    if (parent->left == node) parent->left = nullptr;
+    if (parent->right == node) parent->right = nullptr;
+  }
+}
+
 void parse_node_returned(const parse_node* node, int depth) {
   out_writeln("Returned to Depth: " + std::to_string(depth) + " Expression: " + node->expression);
 }
@@ -509,19 +526,7 @@ relation* parse_tree_execute(database* db, parse_node*& root) {
     if (settings.timing) timing_summary(time_stamp(), current->expression.str());
 
     if (current->parent != nullptr) {
-      parse_node* parent = current->parent;
-      if (current->side == side_left) {
-        parent->lresult = current->result;
-        parent->left = nullptr;
-      } else if (current->side == side_right) {
-        parent->rresult = current->result;
-        parent->right = nullptr;
-      } else {
-        errorproc(999, "Oooer");
-        // Unlink it anyway so that the parent never points at a freed node.
-        if (parent->left == current) parent->left = nullptr;
-        if (parent->right == current) parent->right = nullptr;
-      }
+      hand_to_parent(current);
       parse_node_dispose(current);
       if (pt_stack_empty(stack)) {
         errorproc(999, "parser.pop: Node not available when expected");
