@@ -145,7 +145,7 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
   build_condition_list(std::string(condition), list);
   if (list.too_long) return nullptr;
 
-  relation* result = create_result_pair(db, rel1, rel2, result_name_or_random(result_name, 6));
+  relation* result = create_result_pair(db, rel1, rel2, result_name);
   if (result == nullptr) return nullptr;
 
   idx_ref_node* index1 = index_found_or_built(db, rel1, q1, a1);

@@ -58,7 +58,7 @@ std::string result_name_or_random(std::string_view result_name, int length) {
 }
 
 relation* create_result_like(database* db, relation* rel, std::string_view result_name) {
-  std::string name = result_name_or_random(result_name, 8);
+  std::string name = result_name_or_random(result_name, long_result_name);
   if (rel == nullptr) return nullptr;
   relation* result = relation_Create(db, name, true);
   if (result == nullptr) return nullptr;
@@ -70,7 +70,7 @@ relation* create_result_like(database* db, relation* rel, std::string_view resul
 
 relation* create_result_pair(database* db, relation* rel1, relation* rel2,
                              std::string_view result_name) {
-  std::string name = result_name_or_random(result_name, 6);
+  std::string name = result_name_or_random(result_name, short_result_name);
   if (rel1 == nullptr || rel2 == nullptr) return nullptr;
   relation* result = relation_Create(db, name, true);
   if (result == nullptr) return nullptr;

@@ -35,3 +35,7 @@ relation* display_relation(relation* rel);
 void first_tuple_text(relation* rel, std::string& text);
 // The result name to use: the given one, or "L" + length - 1 random capitals.
 std::string result_name_or_random(std::string_view result_name, int length);
+// The lengths of random result names: results like one operand take the
+// longer, results of two operands and projections the shorter.
+constexpr int long_result_name = 8;
+constexpr int short_result_name = 6;

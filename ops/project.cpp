@@ -50,7 +50,7 @@ int slot_named(const tuple* t, const std::string& name) {
 relation* create_result_project(database* db, relation* rel, std::string_view attributes,
                                 std::string_view result_name) {
   if (rel == nullptr) return nullptr;
-  std::string name = result_name_or_random(result_name, 6);
+  std::string name = result_name_or_random(result_name, short_result_name);
   relation* result = relation_Create(db, name, true);
   if (result == nullptr) return nullptr;
   std::vector<attribute> known = attributes_of(rel);
