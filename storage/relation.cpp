@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr std::size_t list_name_width = 16;  // name column of the relation list
+constexpr std::string_view tuple_extension = ".REL";
+
 // The relations the master database keeps across a clean-up.
 const char* const system_tables[] = {"KOVADATA"};
 
@@ -440,7 +443,7 @@ void relations_retrieve(database* db) {
   for (const std::string& file : list_matching(dir, "*.REL")) {
     // The base name is what precedes ".REL"; one that no relation could
     // have been created with is left alone.
-    std::string n = upper_case(file.substr(0, file.size() - 4));
+    std::string n = upper_case(file.substr(0, file.size() - tuple_extension.size()));
     if (!name_is_safe(n) || n.size() > bstr<8>::capacity) {
       errorproc(26, "Relation " + n);
       continue;
@@ -479,7 +482,7 @@ void relations_list(const database* db) {
   out_writeln("Name        Temporary?");
   for (relation* rel = relation_first(db); rel != nullptr; rel = rel->next) {
     std::string line = rel->name;
-    if (line.size() < 16) line.append(16 - line.size(), ' ');
+    if (line.size() < list_name_width) line.append(list_name_width - line.size(), ' ');
     out_write(line);
     out_writeln(rel->temporary ? std::string(console_check_mark()) : std::string("X"));
   }
