@@ -116,6 +116,9 @@ void split(idx_key& up_key, idx_node*& up_child, idx_node* node, int r) {
   up_child = right;
 }
 
+// Inserts key into the subtree at node. When the subtree cannot hold it (a
+// nil node, or a full node that split), grows is set and up_key with
+// up_child to its right must be put into the parent.
 void insert(const idx_key& key, idx_node* node, bool& grows, idx_key& up_key, idx_node*& up_child) {
   if (node == nullptr) {
     grows = true;
