@@ -55,6 +55,14 @@ void timing_line(std::string_view text) {
   if (settings.timing) out_writeln(time_stamp() + std::string(text));
 }
 
+// With the timing setting on: shows the line of a step begun and keeps in
+// done the text its summary will show.
+void timing_begin(std::string& done, const std::string& summary, const std::string& line) {
+  if (!settings.timing) return;
+  done = summary;
+  timing_line(line);
+}
+
 // The read and written counts since the last clearing, under one time stamp.
 void timing_summary(const std::string& stamp, std::string_view what) {
   out_writeln(stamp + " " + std::string(what));
@@ -184,10 +192,7 @@ relation* infix_two_groups(database* db, const infix_parts& p, std::string_view 
   const std::string word = upper_case(p.word);
   const std::uint8_t code = command_lookup(word);
   if (code != code_none) {
-    if (settings.timing) {
-      done = "Executed " + word;
-      timing_line(" Executing " + word);
-    }
+    timing_begin(done, "Executed " + word, " Executing " + word);
     tuple_counters_reset();
     switch (code) {
       case code_select:
@@ -216,20 +221,14 @@ relation* infix_two_groups(database* db, const infix_parts& p, std::string_view 
   // The word after a single group stands inside g2.
   const std::string postfix = first_word(p.g2, ' ');
   if (postfix == "DISPLAY") {
-    if (settings.timing) {
-      done = "Displayed " + p.g1;
-      timing_line(" Displaying " + p.g1);
-    }
+    timing_begin(done, "Displayed " + p.g1, " Displaying " + p.g1);
     relation* result = infix_operand(db, p.g1, stack, depth);
     tuple_counters_reset();
     display_relation(result);
     return result;
   }
   if (postfix == "DUPLICATE") {
-    if (settings.timing) {
-      done = "Duplicate " + p.g1;
-      timing_line(" Duplicating " + p.g1);
-    }
+    timing_begin(done, "Duplicate " + p.g1, " Duplicating " + p.g1);
     return duplicate_relation(db, infix_operand(db, p.g1, stack, depth), result_name);
   }
   errorproc(24, "Whilst evaluating " + std::string(expression));
@@ -429,17 +428,11 @@ relation* evaluate_infix(database* db, std::string_view expression, std::string_
   if (settings.debug) report_write("DEBUG: Processing: " + std::string(expression));
 
   if (p.g2.empty()) {
-    if (settings.timing) {
-      done = "Retrieved " + p.g1;
-      timing_line(" Retrieving " + p.g1);
-    }
+    timing_begin(done, "Retrieved " + p.g1, " Retrieving " + p.g1);
     result = relation_find(db, p.g1);
   } else if (!p.rest.empty()) {
     if (first_word(p.rest, ' ') == "JOIN") {
-      if (settings.timing) {
-        done = "Executed JOIN";
-        timing_line(" Executing JOIN");
-      }
+      timing_begin(done, "Executed JOIN", " Executing JOIN");
       relation* r1 = infix_operand(db, p.g1, stack, depth);
       relation* r2 = infix_operand(db, p.g2, stack, depth);
       result = join(db, r1, r2, p.g3, result_name);
