@@ -20,8 +20,6 @@ constexpr int hash_chains = 53;
 constexpr int hash_record_size = 259;
 constexpr int hash_compute_bucket = 54;  // hashing_insert: compute the chain
 
-struct chain_node;
-
 struct hash_table;  // defined in hashing.cpp
 
 // The chain of key, 0..52; 0 for the empty key.
