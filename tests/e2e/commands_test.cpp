@@ -141,7 +141,7 @@ TEST(InterpCommands, SimpleCommands) {
       {"blank_lines_prompt_again", "\n   \nVER\n", {"\n>>>Beta Version #0.10.1\n"}},
       {"mismatched_brackets",
        "VER (\n",
-       {"Mismatch! No. Open Brackets=1 No. Close Brackets=0\n", "Beta Version #0.10.1\n"}},
+       {"Mismatch! No. Open Brackets=1 No. Close Brackets=0\nBeta Version #0.10.1\n"}},
   };
   for (const row& c : rows) {
     kova_env env;
@@ -260,12 +260,12 @@ TEST(InterpCommands, PanicOutputFollowsTraceAndIoon) {
       {"quiet", {}, {">\n>Beta Version #0.10.1\n"}, {"p_handler", "--- Retrieving Relations ---"}},
       {"trace",
        {"TRACE=Y"},
-       {">p_handler executed!\n", "Beta Version #0.10.1\n"},
+       {">p_handler executed!\n", ">Beta Version #0.10.1\n"},
        {"--- Retrieving Relations ---"}},
       {"trace_and_ioon",
        {"TRACE=Y", "IOON=Y"},
        {">p_handler executed!\n", "--- Disposing relations ---\n", "--- Retrieving Relations ---\n",
-        "Beta Version #0.10.1\n"},
+        ">Beta Version #0.10.1\n"},
        {}},
   };
   for (const row& c : rows) {
@@ -348,7 +348,7 @@ TEST(InterpCommands, CleanUpRunsAfterLinesInMasterOrWithLowMemory) {
       EXPECT_GT(runs, 0) << c.name;
     else
       EXPECT_EQ(runs, c.runs) << c.name;
-    EXPECT_TRUE(contains(r.out, "Beta Version #0.10.1\n")) << c.name;  // output is back on
+    EXPECT_TRUE(contains(r.out, ">Beta Version #0.10.1\n")) << c.name;  // output is back on
   }
 }
 

@@ -390,7 +390,7 @@ TEST(EvalIterative, MissingRelationStopsTheExecution) {
   EXPECT_FALSE(line_ending(out, " S")) << run.out;
   EXPECT_FALSE(line_ending(out, " (S) SELECT (A='3')")) << run.out;
   EXPECT_FALSE(line_ending(out, " (NOSUCH) UNION ((S) SELECT (A='3'))")) << run.out;
-  EXPECT_TRUE(contains(run.out, "Beta Version #0.10.1")) << "the prompt came back";
+  EXPECT_TRUE(contains(run.out, ">Beta Version #0.10.1\n")) << "the prompt came back";
   EXPECT_TRUE(contains(run.out, " Memory Leakage: 0")) << run.out;
 }
 
@@ -555,7 +555,7 @@ TEST(EvalDeepNesting, LongestLinesLeaveThePromptWorking) {
     EXPECT_TRUE(contains(run.out, " Returned.") || contains(run.out, "X could not"))
         << r.name << "\n"
         << run.out;
-    EXPECT_TRUE(contains(run.out, "Beta Version #0.10.1")) << r.name;
+    EXPECT_TRUE(contains(run.out, ">Beta Version #0.10.1\n")) << r.name;
     EXPECT_TRUE(contains(run.out, " Memory Leakage: 0")) << r.name << "\n" << run.out;
   }
 }

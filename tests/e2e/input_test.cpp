@@ -29,7 +29,11 @@ TEST(InterpInput, ScriptsRunWithAt) {
        {">>ver\n", "Beta Version #0.10.1\n", "Error: #6: ", "Reassigning input to <stdin>.\n",
         "This isn't MS-DOS you know!\n"},
        {}},
-      {"lower_case_name", {{"DEMO.SRC", "VER\r\n"}}, "@ demo\n", {">>VER\n", "Beta Version"}, {}},
+      {"lower_case_name",
+       {{"DEMO.SRC", "VER\r\n"}},
+       "@ demo\n",
+       {">>VER\nBeta Version #0.10.1\n"},
+       {}},
       {"display_line",
        {{"SHOW.SRC", ">Hello there\r\n"}},
        "@ SHOW\n",
@@ -38,7 +42,7 @@ TEST(InterpInput, ScriptsRunWithAt) {
       {"comment_line",
        {{"NOTE.SRC", "  # not shown\r\nVER\r\n"}},
        "@ NOTE\n",
-       {">>VER\n", "Beta Version"},
+       {">>VER\nBeta Version #0.10.1\n"},
        {"not shown"}},
       {"empty_line_echoed_and_skipped",
        {{"GAP.SRC", "VER\r\n\r\n   \r\nDIR\r\n"}},
@@ -54,7 +58,7 @@ TEST(InterpInput, ScriptsRunWithAt) {
       {"missing_script",
        {},
        "@ NOSUCH\nVER\n",
-       {"Error: #2: ", "File: NOSUCH.SRC - DE#2.\n", "Beta Version"},
+       {"Error: #2: ", "File: NOSUCH.SRC - DE#2.\n", ">Beta Version #0.10.1\n"},
        {}},
       {"extension_is_added",
        {{"DEMO.SRC", "VER\r\n"}},
@@ -64,12 +68,12 @@ TEST(InterpInput, ScriptsRunWithAt) {
       {"name_without_word_selects_keyboard",
        {},
        "@ /\nVER\n",
-       {"Beta Version"},
+       {">Beta Version #0.10.1\n"},
        {"Error: #2: ", "DE#"}},
       {"at_inside_script_ends_it",
        {{"A.SRC", "@ B\r\nDIR\r\n"}, {"B.SRC", "VER\r\n"}},
        "@ A\nREPORT keyboard again\n",
-       {">>@ B\n", ">>VER\n", "Beta Version", "Reassigning input to <stdin>.",
+       {">>@ B\n", ">>VER\nBeta Version #0.10.1\n", "Reassigning input to <stdin>.",
         "Reported: KEYBOARD AGAIN\n"},
        {">>DIR", "This isn't MS-DOS"}},
       {"use_inside_script_ends_it",
@@ -108,7 +112,7 @@ TEST(InterpInput, UseRunsOpenScriptOrContinuesSilently) {
   // A database without OPEN.SRC: no error 2, keyboard input goes on.
   run_result r = env.run("CREATE DATABASE SHOP\nUSE SHOP\nVER\n");
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(in_order(r.out, {"Opening database [SHOP]", "Beta Version #0.10.1\n"})) << r.out;
+  EXPECT_TRUE(in_order(r.out, {"Opening database [SHOP]", ">Beta Version #0.10.1\n"})) << r.out;
   EXPECT_FALSE(contains(r.out, "OPEN.SRC")) << r.out;
 
   // With OPEN.SRC its lines run, echoed, after the description.

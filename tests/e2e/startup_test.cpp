@@ -87,7 +87,7 @@ TEST(InterpStartup, EndOfInputAfterCommandsStillRunsThem) {
   kova_env env;
   run_result r = env.run("VER\nDIR");  // the last line has no line end
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(in_order(r.out, {"Beta Version #0.10.1\n", "This isn't MS-DOS you know!\n",
+  EXPECT_TRUE(in_order(r.out, {">Beta Version #0.10.1\n", ">This isn't MS-DOS you know!\n",
                                "Closing database [USER]"}))
       << r.out;
 }
@@ -292,8 +292,8 @@ TEST(InterpStartup, CopyFileFollowsCopySetting) {
     std::string copy = env.read(env.temp() + "/KOVA.TXT");
     if (c.copied) {
       // Screen output and typed lines both reach the copy.
-      EXPECT_TRUE(in_order(
-          copy, {"Starting.", "VER", "Beta Version #0.10.1", "EXIT", "Closing database [USER]"}))
+      EXPECT_TRUE(in_order(copy, {"Starting.", ">VER\r\nBeta Version #0.10.1\r\n", ">EXIT\r\n",
+                                  "Closing database [USER]"}))
           << c.name << "\n"
           << copy;
     } else {
@@ -347,7 +347,7 @@ TEST(InterpStartup, MissingStartupScriptReportsAndReadsKeyboard) {
   env.remove(startup_script(env));
   run_result r = env.run("VER\nEXIT\n");
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(in_order(r.out, {"Error: #2: ", "STARTUP.SRC - DE#2.", "Beta Version #0.10.1"}))
+  EXPECT_TRUE(in_order(r.out, {"Error: #2: ", "STARTUP.SRC - DE#2.", ">Beta Version #0.10.1\n"}))
       << r.out;
 }
 
