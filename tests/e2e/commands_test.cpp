@@ -242,7 +242,7 @@ TEST(InterpCommands, UseRefusesListsAndSwitches) {
     kova_env env;
     run_result r = env.run(c.input);
     EXPECT_EQ(r.code, 0) << c.name;
-    std::string out = r.out.substr(r.out.find("Reassigning input to <stdin>."));
+    std::string out = session(r);
     EXPECT_TRUE(in_order(out, c.shown)) << c.name << "\n" << out;
     for (const std::string& a : c.absent)
       EXPECT_FALSE(contains(out, a)) << c.name << ": " << a << "\n" << out;
@@ -272,7 +272,7 @@ TEST(InterpCommands, PanicOutputFollowsTraceAndIoon) {
     kova_env env;
     run_result r = env.run("PANIC\nVER\nEXIT\n", c.args);
     EXPECT_EQ(r.code, 0) << c.name;
-    std::string out = r.out.substr(r.out.find("Reassigning input to <stdin>."));
+    std::string out = session(r);
     EXPECT_TRUE(in_order(out, c.shown)) << c.name << "\n" << out;
     for (const std::string& a : c.absent)
       EXPECT_FALSE(contains(out, a)) << c.name << ": " << a << "\n" << out;

@@ -39,12 +39,6 @@ lines_t tuples_of(const kova_env& env, const std::string& name) {
   return l;
 }
 
-int occurrences(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
-
 std::string join_lines(const lines_t& l) {
   std::string s;
   for (const auto& x : l) s += x + "\n";
@@ -325,8 +319,8 @@ TEST(EvalPrefix, SevenLevelsReportTheDepthOnce) {
   write_fixture(env);
   run_result run =
       env.run(join_lines({"ITERATIVE N", "INFIX N", "E=" + nested_displays(7), "EXIT"}));
-  EXPECT_EQ(occurrences(run.out, "Error: #22: "), 1) << run.out;
-  EXPECT_EQ(occurrences(run.out, "Error: #19: "), 0) << run.out;
+  EXPECT_EQ(count_of(run.out, "Error: #22: "), 1) << run.out;
+  EXPECT_EQ(count_of(run.out, "Error: #19: "), 0) << run.out;
 }
 
 TEST(EvalIterative, ParseShowsTheTreeBeforeExecution) {
@@ -363,10 +357,10 @@ TEST(EvalIterative, TraceOfBuildAndExecution) {
                 "Processing parse tree...\n", "Done assignment\n", "Finished processing...\n",
                 "Tidying up...\n", "Completed parse tree execution.\n", "X Returned."}))
       << run.out;
-  EXPECT_EQ(occurrences(run.out, "Parser: (Branch node)"), 1) << run.out;
-  EXPECT_EQ(occurrences(run.out, "Parser: (Leaf node)"), 2) << run.out;
-  EXPECT_EQ(occurrences(run.out, "Done assignment"), 1) << run.out;
-  EXPECT_EQ(occurrences(run.out, "Populating stack..."), 2) << run.out;
+  EXPECT_EQ(count_of(run.out, "Parser: (Branch node)"), 1) << run.out;
+  EXPECT_EQ(count_of(run.out, "Parser: (Leaf node)"), 2) << run.out;
+  EXPECT_EQ(count_of(run.out, "Done assignment"), 1) << run.out;
+  EXPECT_EQ(count_of(run.out, "Populating stack..."), 2) << run.out;
 }
 
 // True when some line ends with tail.

@@ -35,13 +35,6 @@ void put_relation(const kova_env& env, const std::string& name,
   env.write(env.rel_dir("USER") + "/" + name + ".REL", rel);
 }
 
-int occurrences(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-    ++n;
-  return n;
-}
-
 // The screen lines with the prompt that stands in front of the first output
 // line of each command removed.
 std::vector<std::string> screen_lines(const std::string& out) {
@@ -159,7 +152,7 @@ TEST_F(IndexCommands, RenamedRelationKeepsItsIndexes) {
       "ADD EMP\nQQQQQQQQQQQQQQQQ\nN\nADD STAFF\n4\nGREEN\n05\nN\n"
       "IDXPRINT EMP DNO\nIDXPRINT STAFF DNO\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(occurrences(r.out, "No such index."), 1) << r.out;
+  EXPECT_EQ(count_of(r.out, "No such index."), 1) << r.out;
   EXPECT_FALSE(contains(r.out, "QQQQ\n")) << r.out;
   EXPECT_TRUE(
       in_order(r.out, {"No such index.", row({"4", "GREEN", "05"}), row({"2", "JONES", "10"}),
@@ -224,7 +217,7 @@ TEST_F(IndexCommands, BadInput) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(contains(r.out, "--- Building Index for NOSUCH ---")) << r.out;
   EXPECT_TRUE(contains(r.out, "1 -> Relation: NOSUCH")) << r.out;
-  EXPECT_EQ(occurrences(r.out, "No such index."), 2) << r.out;
+  EXPECT_EQ(count_of(r.out, "No such index."), 2) << r.out;
   EXPECT_TRUE(contains(r.out, "SMJOIN: the first comparison must read")) << r.out;
   EXPECT_TRUE(contains(r.out, "SMJOIN: the first comparison must name EMP")) << r.out;
   EXPECT_TRUE(contains(r.out, "J could not be accessed/created.")) << r.out;
@@ -250,8 +243,8 @@ TEST_F(IndexCommands, SortMergeJoinPairsEqualValuesInOrder) {
       "E = SMJOIN ((EMP) (DEPT) ((EMP.DNO = DEPT.DNO) AND (DEPT.DNAME = 'SALES')))\nPRINT "
       "E\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(occurrences(r.out, "--- Building Index for EMP ---"), 1) << r.out;
-  EXPECT_EQ(occurrences(r.out, "--- Building Index for DEPT ---"), 1) << r.out;
+  EXPECT_EQ(count_of(r.out, "--- Building Index for EMP ---"), 1) << r.out;
+  EXPECT_EQ(count_of(r.out, "--- Building Index for DEPT ---"), 1) << r.out;
   EXPECT_TRUE(contains(r.out, "J Returned.")) << r.out;
 
   const std::vector<std::string> pairs = {

@@ -13,12 +13,6 @@
 
 namespace {
 
-// The prompt's output from the first command on (after the start-up script).
-std::string session(const run_result& r) {
-  std::size_t at = r.out.find("Reassigning input to <stdin>.");
-  return at == std::string::npos ? r.out : r.out.substr(at);
-}
-
 std::string padded(const std::string& name) {
   return name + std::string(16 - name.size(), ' ');
 }
@@ -168,11 +162,7 @@ TEST(StorageE2E, MasterDatabaseKeepsOnlyItsCatalogue) {
   EXPECT_TRUE(contains(out, "X Returned.")) << out;
   // After every line only the catalogue is left, in the files and in LIST.
   const std::string only_catalogue = "Name        Temporary?\n" + padded("KOVADATA") + "X\n\n>";
-  std::size_t lists = 0;
-  for (std::size_t at = out.find(only_catalogue); at != std::string::npos;
-       at = out.find(only_catalogue, at + 1))
-    ++lists;
-  EXPECT_EQ(lists, 3u) << out;
+  EXPECT_EQ(count_of(out, only_catalogue), 3) << out;
   EXPECT_TRUE(contains(out, "Error: #12: No relation given.\n"));
   for (const char* file : {"X.REL", "X.FLD", "X.TMP", "PERM.REL", "PERM.FLD"})
     EXPECT_FALSE(env.exists(dir + "/" + file)) << file;

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The prompt's output from the first command on (after the start-up script).
-std::string session(const run_result& r) {
-  std::size_t at = r.out.find("Reassigning input to <stdin>.");
-  return at == std::string::npos ? r.out : r.out.substr(at);
-}
-
 const char* const emp = "CREATE RELATION EMP NAME STRING SAL INTEGER\n";
 
 std::string emp_file(const kova_env& env) {

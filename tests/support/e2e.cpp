@@ -109,6 +109,11 @@ void kova_env::make_dir(const std::string& path) const {
   fs::create_directories(path);
 }
 
+std::string session(const run_result& r) {
+  std::size_t at = r.out.find("Reassigning input to <stdin>.");
+  return at == std::string::npos ? r.out : r.out.substr(at);
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::string cur;

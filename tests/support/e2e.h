@@ -42,6 +42,9 @@ class kova_env {
   std::string root_;
 };
 
+// The prompt's output from the first command on: from the line with which the
+// start-up script hands over to standard input; all of it without that line.
+std::string session(const run_result& r);
 // Lines of a text, without their CR LF or LF ends.
 std::vector<std::string> lines_of(const std::string& text);
 // How often needle occurs in text (occurrences do not overlap).
