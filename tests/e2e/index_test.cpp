@@ -226,8 +226,10 @@ TEST_F(IndexCommands, BadInput) {
   EXPECT_TRUE(contains(r.out, "Current limit set to: 10 comparisons in a condition")) << r.out;
   EXPECT_TRUE(contains(r.out, "L could not be accessed/created.")) << r.out;
   EXPECT_FALSE(contains(r.out, "--- Building Index for EMP ---")) << r.out;
-  std::vector<std::string> listed = lines_after(r.out, "Name        Temporary?");
-  for (const std::string& l : listed) EXPECT_TRUE(l[0] != 'J' && l[0] != 'K' && l[0] != 'L') << l;
+  // LIST shows the stored relation alone: no result was made.
+  EXPECT_EQ(lines_after(r.out, "Name        Temporary?"),
+            (std::vector<std::string>{"EMP" + std::string(13, ' ') + "X"}))
+      << r.out;
 }
 
 TEST_F(IndexCommands, SortMergeJoinPairsEqualValuesInOrder) {
