@@ -47,10 +47,11 @@ TEST(InterpStartup, StartAndClosingTextsInOrder) {
                                "Startup sequence initiated.",
                                "Closing database [USER]",
                                title,
-                               "issue",
-                               "tracker",
-                               "repository",
-                               "INFO parameter"}))
+                               "\nPlease report problems and suggestions to the KOVA developers\n"
+                               "through the issue tracker of the project's repository.\n",
+                               "\nKOVA comes with no warranty. The warranty and the conditions of "
+                               "use\nare shown by starting KOVA with the INFO parameter, or by "
+                               "typing\nINFO at the prompt.\n"}))
       << r.out;
   EXPECT_FALSE(contains(r.out, "Memory available")) << r.out;
   EXPECT_FALSE(contains(r.out, "Press")) << r.out;  // NAG=N: no key waits
