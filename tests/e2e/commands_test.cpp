@@ -163,8 +163,11 @@ TEST(InterpCommands, ReportWritesReportAndEchoesOutsideTheChannels) {
   run_result r = env.run("REPORT all is well\nEXIT\n");
   EXPECT_TRUE(contains(r.out, "Reported: ALL IS WELL\n")) << r.out;
   EXPECT_TRUE(contains(env.read(report_file(env)), " : User Report: ALL IS WELL\r\n"));
-  // The echo bypasses the channels, so it never reaches the copy file.
-  EXPECT_FALSE(contains(env.read(env.temp() + "/KOVA.TXT"), "Reported:"));
+  // The echo bypasses the channels, so it never reaches the copy file, which
+  // holds the typed line.
+  std::string copy = env.read(env.temp() + "/KOVA.TXT");
+  EXPECT_TRUE(contains(copy, "\n>REPORT all is well\r\n")) << copy;
+  EXPECT_FALSE(contains(copy, "Reported:")) << copy;
 }
 
 TEST(InterpCommands, FlushRestartsReport) {

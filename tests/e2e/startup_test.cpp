@@ -312,7 +312,9 @@ TEST(InterpStartup, SilencedWorkReachesNeitherScreenNorCopyButTheReport) {
     EXPECT_EQ(r.code, 0) << ioon;
     const std::string progress = "--- Disposing Indexes ---";
     EXPECT_EQ(contains(r.out, progress), ioon) << r.out;
-    EXPECT_EQ(contains(env.read(env.temp() + "/KOVA.TXT"), progress), ioon) << ioon;
+    std::string copy = env.read(env.temp() + "/KOVA.TXT");
+    EXPECT_TRUE(contains(copy, "\n>EXIT\r\n")) << ioon;  // the copy was written
+    EXPECT_EQ(contains(copy, progress), ioon) << ioon;
     EXPECT_TRUE(contains(env.read(report_file(env)), " : Erased file ")) << ioon;
   }
 }
