@@ -154,6 +154,7 @@ TEST(InterpCommands, SimpleCommands) {
 TEST(InterpCommands, UnknownCommandGetsNoAnnouncement) {
   kova_env env;
   run_result r = env.run("FROBNICATE\nEXIT\n");
+  EXPECT_TRUE(contains(session(r), ">Unknown command. Type HELP for help pages.\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "could not be accessed/created.")) << r.out;
   EXPECT_FALSE(contains(r.out, "Returned.")) << r.out;
 }
