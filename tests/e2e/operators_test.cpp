@@ -230,9 +230,9 @@ TEST_F(Operators, ResultNamesAndTemporaryResults) {
   for (auto [rel, length] : {std::pair{s, 8u}, std::pair{p, 6u}}) {
     std::string name = relation_name(rel);
     ASSERT_EQ(name.size(), length) << name;
-    EXPECT_EQ(name[0], 'L');
+    EXPECT_EQ(name[0], 'L') << name;
     for (char c : name) EXPECT_TRUE(c >= 'A' && c <= 'Z') << name;
-    EXPECT_TRUE(relation_is_temporary(rel));
+    EXPECT_TRUE(relation_is_temporary(rel)) << name;
     EXPECT_TRUE(env_.exists(env_.rel_dir("OPS") + "/" + name + ".TMP")) << name;
   }
 }

@@ -270,12 +270,12 @@ TEST(InterpStartup, ReportLinesCarryTimeStampsDayFirstOrMonthFirst) {
   for (bool us : {false, true}) {
     kova_env env;
     std::string before = today(us);
-    ASSERT_EQ(env.run("EXIT\n", {us ? "USTIME=Y" : "USTIME=N"}).code, 0);
+    ASSERT_EQ(env.run("EXIT\n", {us ? "USTIME=Y" : "USTIME=N"}).code, 0) << us;
     std::string last = lines_of(env.read(report_file(env))).back();
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(last, m, stamp)) << last;
+    ASSERT_TRUE(std::regex_match(last, m, stamp)) << us << ": " << last;
     if (today(us) != before) continue;  // the run went past midnight
-    EXPECT_EQ(m[1].str() + " " + m[2].str(), before) << last;
+    EXPECT_EQ(m[1].str() + " " + m[2].str(), before) << us << ": " << last;
   }
 }
 
@@ -311,7 +311,7 @@ TEST(InterpStartup, SilencedWorkReachesNeitherScreenNorCopyButTheReport) {
     run_result r = env.run("USE COMPANY\nEXIT\n", {ioon ? "IOON=Y" : "IOON=N"});
     EXPECT_EQ(r.code, 0) << ioon;
     const std::string progress = "--- Disposing Indexes ---";
-    EXPECT_EQ(contains(r.out, progress), ioon) << r.out;
+    EXPECT_EQ(contains(r.out, progress), ioon) << ioon << "\n" << r.out;
     std::string copy = env.read(env.temp() + "/KOVA.TXT");
     EXPECT_TRUE(contains(copy, "\n>EXIT\r\n")) << ioon;  // the copy was written
     EXPECT_EQ(contains(copy, progress), ioon) << ioon;

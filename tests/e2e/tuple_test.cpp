@@ -97,7 +97,7 @@ TEST(TupleE2E, CacheOnAndOffListTheSameTuples) {
   for (bool on : {false, true}) {
     kova_env env;
     run_result r = env.run(script, {on ? "CACHE=Y" : "CACHE=N"});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 0) << (on ? "CACHE=Y" : "CACHE=N");
     listing[on] = session(r);
   }
   EXPECT_EQ(listing[1], listing[0]);

@@ -133,7 +133,8 @@ TEST_F(ParseTreeTest, CommandWordThatIsNoOperationIsReportedWithItsWord) {
     EXPECT_NE(out.find("Error: #38: message 38"), std::string::npos) << c.expression << ": " << out;
     EXPECT_NE(out.find(std::string("\n") + c.word), std::string::npos)
         << c.expression << ": " << out;
-    EXPECT_EQ(root->left, nullptr);
+    ASSERT_NE(root, nullptr) << c.expression;
+    EXPECT_EQ(root->left, nullptr) << c.expression;
     parse_tree_dispose(root);
   }
 }

@@ -30,7 +30,7 @@ TEST_F(CatalogueUnit, ListKeepsNameOrderAndLinksThroughRemovals) {
     relation* r = relation_find(db, s.removed);
     ASSERT_NE(r, nullptr) << s.removed;
     relation_remove(db, r);
-    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(r, nullptr) << s.removed;
     EXPECT_EQ(names(db), s.left) << "after removing " << s.removed;
     // A removed permanent relation keeps its files.
     EXPECT_TRUE(exists(rel_dir() + "/" + s.removed + ".REL")) << s.removed;
@@ -255,9 +255,9 @@ TEST_F(CatalogueUnit, OpenNamesTheDatabaseAndItsDirectory) {
   for (const row& r : rows) {
     database* d = open_db(r.name);
     ASSERT_NE(d, nullptr) << r.name;
-    EXPECT_EQ(d->name.str(), r.stored);
-    EXPECT_EQ(db_name(d), r.name) << "named in upper case";
-    EXPECT_EQ(db_dir(d), root + r.dir);
+    EXPECT_EQ(d->name.str(), r.stored) << r.name;
+    EXPECT_EQ(db_name(d), r.name) << r.name << ": named in upper case";
+    EXPECT_EQ(db_dir(d), root + r.dir) << r.name;
     EXPECT_NE(printed().find(std::string("Opening ") + r.name + " database...\n" + r.line),
               std::string::npos)
         << r.name;
@@ -266,7 +266,7 @@ TEST_F(CatalogueUnit, OpenNamesTheDatabaseAndItsDirectory) {
     EXPECT_EQ(exists(root + r.dir), r.has_dir) << r.name;
     relations_dispose(d);
     dispose_db(d);
-    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(d, nullptr) << r.name;
   }
 }
 

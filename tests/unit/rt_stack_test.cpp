@@ -68,7 +68,7 @@ TEST_F(RtStackTest, BothFamiliesPopNewestFirstAndReportTheFourthPop) {
     ASSERT_NE(s, nullptr);
     for (int i = 1; i <= 3; ++i) pt_push_stack(s, fake_node(i * 8));
     EXPECT_EQ(s->count, 3);
-    for (int i = 3; i >= 1; --i) EXPECT_EQ(pt_pop_stack(s), fake_node(i * 8));
+    for (int i = 3; i >= 1; --i) EXPECT_EQ(pt_pop_stack(s), fake_node(i * 8)) << i;
     EXPECT_TRUE(pt_stack_empty(s));
     testing::internal::CaptureStdout();
     EXPECT_EQ(pt_pop_stack(s), nullptr);
@@ -84,7 +84,7 @@ TEST_F(RtStackTest, BothFamiliesPopNewestFirstAndReportTheFourthPop) {
     ASSERT_NE(s, nullptr);
     for (int i = 1; i <= 3; ++i) rtion_push_stack(s, fake_relation(i * 8));
     EXPECT_EQ(s->count, 3);
-    for (int i = 3; i >= 1; --i) EXPECT_EQ(rtion_pop_stack(s), fake_relation(i * 8));
+    for (int i = 3; i >= 1; --i) EXPECT_EQ(rtion_pop_stack(s), fake_relation(i * 8)) << i;
     testing::internal::CaptureStdout();
     EXPECT_EQ(rtion_pop_stack(s), nullptr);
     std::string out = testing::internal::GetCapturedStdout();

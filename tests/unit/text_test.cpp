@@ -139,8 +139,8 @@ TEST(TextSmall, RandomNameShape) {
   random_seed();
   for (int length : {8, 6, 2}) {
     std::string name = random_name(length);
-    ASSERT_EQ(name.size(), static_cast<std::size_t>(length));
-    EXPECT_EQ(name[0], 'L');
+    ASSERT_EQ(name.size(), static_cast<std::size_t>(length)) << name;
+    EXPECT_EQ(name[0], 'L') << name;
     for (std::size_t i = 1; i < name.size(); i++)
       EXPECT_TRUE(name[i] >= 'A' && name[i] <= 'Z') << name;
   }

@@ -464,7 +464,7 @@ TEST_F(TupleFiles, SlotsBeyondTheAttributes) {
     int count = 0;
     tuple* t = tuple_findfirst(rel, file, count);
     ASSERT_NE(t, nullptr) << attributes;
-    EXPECT_EQ(count, attributes);
+    EXPECT_EQ(count, attributes) << attributes;
     for (int i = 1; i <= max_attributes; ++i) {
       bool attribute = i <= attributes;
       EXPECT_EQ(t->tdatum[i]->rel == rel, attribute) << attributes << " slot " << i;
