@@ -37,8 +37,10 @@ TEST(StorageE2E, CreateDatabaseAddsCatalogueTupleAndDescription) {
   // A directory that exists already is error 33 and the catalogue stays.
   for (const char* name : {"SALES", "USER"}) {
     r = env.run(std::string("CREATE DATABASE ") + name + " again\nEXIT\n");
-    EXPECT_TRUE(contains(session(r), "Error: #33")) << name;
-    EXPECT_TRUE(contains(session(r), std::string("\n") + name + "\n")) << name;
+    EXPECT_TRUE(contains(session(r),
+                         std::string("Error: #33: Database could not be created.\n") + name + "\n"))
+        << name << "\n"
+        << session(r);
     EXPECT_EQ(env.read(catalogue), before + "SALES\\SALES\\\r\n") << name;
   }
 }
