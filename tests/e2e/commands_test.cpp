@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string report_file(const kova_env& env) {
-  return env.data() + "/REPORTS/REPORT.TXT";
-}
-
 TEST(InterpCommands, SettingCommands) {
   struct row {
     const char* name;
@@ -73,7 +69,7 @@ TEST(InterpCommands, SettingCommands) {
     run_result r = env.run(c.input);
     EXPECT_EQ(r.code, 0) << c.name;
     EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
-    EXPECT_TRUE(contains(env.read(report_file(env)), c.reported)) << c.name;
+    EXPECT_TRUE(contains(env.read(env.report_file()), c.reported)) << c.name;
   }
 }
 
@@ -97,7 +93,7 @@ TEST(InterpCommands, StatusShowsDefaultsAndReportsElevenLines) {
        "Display Parse Tree is off.\n", "Iterative Parser is on.\n", "\nCurrent database is USER\n",
        "Data directory is set to ", "/USER/RELATION\n", "Beta Version #0.10.1\n"}))
       << r.out;
-  std::string report = env.read(report_file(env));
+  std::string report = env.read(env.report_file());
   const std::vector<std::string> labels = {
       " : Debug Information: OFF",      " : Infix operators: ON",   " : Operation Timing: OFF",
       " : Time format status:European", " : File copy: ON",         " : Colour: OFF",
@@ -163,10 +159,10 @@ TEST(InterpCommands, ReportWritesReportAndEchoesOutsideTheChannels) {
   kova_env env;
   run_result r = env.run("REPORT all is well\nEXIT\n");
   EXPECT_TRUE(contains(r.out, "Reported: ALL IS WELL\n")) << r.out;
-  EXPECT_TRUE(contains(env.read(report_file(env)), " : User Report: ALL IS WELL\r\n"));
+  EXPECT_TRUE(contains(env.read(env.report_file()), " : User Report: ALL IS WELL\r\n"));
   // The echo bypasses the channels, so it never reaches the copy file, which
   // holds the typed line.
-  std::string copy = env.read(env.temp() + "/KOVA.TXT");
+  std::string copy = env.read(env.copy_file());
   EXPECT_TRUE(contains(copy, "\n>REPORT all is well\r\n")) << copy;
   EXPECT_FALSE(contains(copy, "Reported:")) << copy;
 }
@@ -176,12 +172,12 @@ TEST(InterpCommands, FlushRestartsReport) {
   ASSERT_EQ(env.run("EXIT\n").code, 0);  // the report now holds a first run
   run_result r = env.run("FLUSH\nREPORT after\nEXIT\n");
   EXPECT_TRUE(contains(r.out, "Report file flushed and restarted.\n")) << r.out;
-  std::vector<std::string> lines = lines_of(env.read(report_file(env)));
+  std::vector<std::string> lines = lines_of(env.read(env.report_file()));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_TRUE(contains(lines[0], " : Report file flushed. Restarted")) << lines[0];
   EXPECT_TRUE(contains(lines[1], " : User Report: AFTER")) << lines[1];
   EXPECT_TRUE(contains(lines.back(), " : Reporting terminated.")) << lines.back();
-  EXPECT_FALSE(contains(env.read(report_file(env)), "KOVA Execution Started."));
+  EXPECT_FALSE(contains(env.read(env.report_file()), "KOVA Execution Started."));
 }
 
 TEST(InterpCommands, ClassificationBeforeLookup) {

@@ -257,7 +257,7 @@ TEST(ContentTour, ReadmeShowsTheSessionOfItsInput) {
   EXPECT_EQ(r.code, 0);
 
   std::vector<std::string> session;
-  for (std::string l : lines_of(read_file(env.temp() + "/KOVA.TXT"))) {
+  for (std::string l : lines_of(read_file(env.copy_file()))) {
     l.erase(l.find_last_not_of(' ') + 1);
     if (session.empty() && (l.empty() || l[0] != '>')) continue;
     session.push_back(l);

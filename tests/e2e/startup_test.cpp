@@ -20,10 +20,6 @@ std::string startup_script(const kova_env& env) {
   return env.db("MASTER") + "/SOURCE/STARTUP.SRC";
 }
 
-std::string report_file(const kova_env& env) {
-  return env.data() + "/REPORTS/REPORT.TXT";
-}
-
 TEST(InterpStartup, StartAndClosingTextsInOrder) {
   kova_env env;
   run_result r = env.run("EXIT\n");
@@ -154,7 +150,7 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
         "Check that the DIR parameter has been set as necessary."},
        {" : Fatal Error: #2: "}},
       {"report_not_appendable",
-       [](const kova_env& e) { e.make_dir(report_file(e)); },
+       [](const kova_env& e) { e.make_dir(e.report_file()); },
        {},
        {"Fatal Error: #2: ", "reports.txt\n", "Check that the DIR parameter"},
        {}},
@@ -198,7 +194,7 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
     EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "This isn't MS-DOS")) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "Closing database")) << c.name << "\n" << r.out;
-    EXPECT_TRUE(in_order(env.read(report_file(env)), c.reported)) << c.name;
+    EXPECT_TRUE(in_order(env.read(env.report_file()), c.reported)) << c.name;
   }
 }
 
@@ -214,7 +210,7 @@ TEST(InterpStartup, ExhaustedHeapIsFatalWithTheAllocatingProcedure) {
       std::regex_search(r.out, std::regex("Fatal Error: #4: [^\n]*\n[a-z_]+\\.[A-Za-z_]+\n")))
       << r.out;
   EXPECT_FALSE(contains(r.out, "This isn't MS-DOS")) << r.out;
-  EXPECT_TRUE(contains(env.read(report_file(env)), " : Fatal Error: #4: "));
+  EXPECT_TRUE(contains(env.read(env.report_file()), " : Fatal Error: #4: "));
 }
 
 TEST(InterpStartup, MissingErrorFileIsFatalWithDirHint) {
@@ -230,17 +226,17 @@ TEST(InterpStartup, MissingErrorFileIsFatalWithDirHint) {
 
 TEST(InterpStartup, ReportIsCreatedThenAppendedWithHeader) {
   kova_env env;
-  env.remove(report_file(env));
+  env.remove(env.report_file());
   ASSERT_EQ(env.run("EXIT\n").code, 0);
-  std::vector<std::string> first = lines_of(env.read(report_file(env)));
+  std::vector<std::string> first = lines_of(env.read(env.report_file()));
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(contains(first[0], " : File Created.")) << first[0];
-  EXPECT_TRUE(in_order(env.read(report_file(env)),
+  EXPECT_TRUE(in_order(env.read(env.report_file()),
                        {" : KOVA Execution Started.", " : Beta Version #0.10.1 - 22nd May 1996",
                         " : Reporting terminated."}));
 
   ASSERT_EQ(env.run("EXIT\n").code, 0);
-  std::vector<std::string> both = lines_of(env.read(report_file(env)));
+  std::vector<std::string> both = lines_of(env.read(env.report_file()));
   ASSERT_GT(both.size(), first.size() + 5);
   EXPECT_EQ(both[first.size()], "");
   EXPECT_EQ(both[first.size() + 1], std::string(79, '#'));
@@ -271,7 +267,7 @@ TEST(InterpStartup, ReportLinesCarryTimeStampsDayFirstOrMonthFirst) {
     kova_env env;
     std::string before = today(us);
     ASSERT_EQ(env.run("EXIT\n", {us ? "USTIME=Y" : "USTIME=N"}).code, 0) << us;
-    std::string last = lines_of(env.read(report_file(env))).back();
+    std::string last = lines_of(env.read(env.report_file())).back();
     std::smatch m;
     ASSERT_TRUE(std::regex_match(last, m, stamp)) << us << ": " << last;
     if (today(us) != before) continue;  // the run went past midnight
@@ -290,7 +286,7 @@ TEST(InterpStartup, CopyFileFollowsCopySetting) {
     kova_env env;
     run_result r = env.run("VER\nEXIT\n", {c.option});
     EXPECT_EQ(r.code, 0) << c.name;
-    std::string copy = env.read(env.temp() + "/KOVA.TXT");
+    std::string copy = env.read(env.copy_file());
     if (c.copied) {
       // Screen output and typed lines both reach the copy.
       EXPECT_TRUE(in_order(copy, {"Starting.", ">VER\r\nBeta Version #0.10.1\r\n", ">EXIT\r\n",
@@ -312,10 +308,10 @@ TEST(InterpStartup, SilencedWorkReachesNeitherScreenNorCopyButTheReport) {
     EXPECT_EQ(r.code, 0) << ioon;
     const std::string progress = "--- Disposing Indexes ---";
     EXPECT_EQ(contains(r.out, progress), ioon) << ioon << "\n" << r.out;
-    std::string copy = env.read(env.temp() + "/KOVA.TXT");
+    std::string copy = env.read(env.copy_file());
     EXPECT_TRUE(contains(copy, "\n>EXIT\r\n")) << ioon;  // the copy was written
     EXPECT_EQ(contains(copy, progress), ioon) << ioon;
-    EXPECT_TRUE(contains(env.read(report_file(env)), " : Erased file ")) << ioon;
+    EXPECT_TRUE(contains(env.read(env.report_file()), " : Erased file ")) << ioon;
   }
 }
 

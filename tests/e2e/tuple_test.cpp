@@ -32,11 +32,11 @@ TEST(TupleE2E, AddAsksAgainUntilN) {
                    "JONES                     200\n", "BACK\\SLASH" + std::string(16, ' ') + "\n"}))
       << r.out;
   // The copy file holds what was typed, upper-cased values and answers as given.
-  EXPECT_TRUE(in_order(env.read(env.temp() + "/KOVA.TXT"),
+  EXPECT_TRUE(in_order(env.read(env.copy_file()),
                        {"Enter data for field NAME: SMITH\r\nEnter data for field SAL: 100\r\n"
                         "Again? (Y/N): no\r\nEnter data for field NAME: JONES\r\n",
                         "Again? (Y/N): N\r\n\r\n>ADD EMP\r\n", "Again? (Y/N): n\r\n"}))
-      << env.read(env.temp() + "/KOVA.TXT");
+      << env.read(env.copy_file());
 }
 
 TEST(TupleE2E, EndOfInputEndsTheEntry) {

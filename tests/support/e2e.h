@@ -30,6 +30,8 @@ class kova_env {
   std::string temp() const { return root_ + "/tmp"; }   // TEMP of the runs
   std::string db(const std::string& name) const { return data() + "/DATABASE/" + name; }
   std::string rel_dir(const std::string& db_name) const { return db(db_name) + "/RELATION"; }
+  std::string report_file() const { return data() + "/REPORTS/REPORT.TXT"; }  // the report
+  std::string copy_file() const { return temp() + "/KOVA.TXT"; }  // copy of the screen output
 
   std::string read(const std::string& path) const;  // whole file, "" if missing
   void write(const std::string& path, const std::string& content) const;
