@@ -67,9 +67,10 @@ TEST(InterpStartup, EndingCommandsAndEndOfInputExitWithZero) {
     const char* name;
     const char* input;
   };
+  // The line after an ending command must never run.
   const row rows[] = {
-      {"exit", "EXIT\n"},        {"quit_lower_case", "quit\n"},
-      {"stop", "STOP\n"},        {"quit_with_case_sensitivity", "CASE Y\nquit\n"},
+      {"exit", "EXIT\nDIR\n"},   {"quit_lower_case", "quit\nDIR\n"},
+      {"stop", "STOP\nDIR\n"},   {"quit_with_case_sensitivity", "CASE Y\nquit\nDIR\n"},
       {"end_of_input", "VER\n"}, {"no_input_at_all", ""},
   };
   for (const row& c : rows) {
@@ -77,6 +78,8 @@ TEST(InterpStartup, EndingCommandsAndEndOfInputExitWithZero) {
     run_result r = env.run(c.input);
     EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out;
     EXPECT_TRUE(in_order(r.out, {"Closing database [USER]", title})) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "This isn't MS-DOS")) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "Unknown command")) << c.name << "\n" << r.out;
   }
 }
 
