@@ -53,7 +53,7 @@ struct row {
   std::string name;     // what the row shows
   std::string line;     // the input line
   std::string result;   // relation whose tuples are checked ("" none)
-  lines_t tuples;       // its sorted tuple lines
+  lines_t tuples;       // its sorted tuple lines (checked whenever result is given)
   lines_t messages;     // texts that must appear, in this order, in the row's output
   lines_t absent = {};  // texts that must not appear in the row's output
 };
@@ -88,7 +88,7 @@ void run_table(const lines_t& evaluator, const std::vector<row>& rows) {
     EXPECT_TRUE(in_order(out, r.messages)) << r.name << ": " << r.line << "\n" << out;
     for (const auto& a : r.absent)
       EXPECT_FALSE(contains(out, a)) << r.name << ": " << a << "\n" << out;
-    if (!r.result.empty() && !r.tuples.empty()) {
+    if (!r.result.empty()) {
       EXPECT_EQ(tuples_of(env, r.result), r.tuples) << r.name << ": " << r.line;
     }
   }
@@ -503,6 +503,7 @@ TEST(EvalPrefix, RmvtmpRemovesTemporaryOperandsOnce) {
   const auto after_at = run.out.find("Reported: MARK AFTER");
   ASSERT_NE(after_at, std::string::npos) << run.out;
   const auto before_at = run.out.find("Reported: MARK BEFORE");
+  ASSERT_NE(before_at, std::string::npos) << run.out;
   const std::string before = run.out.substr(before_at, after_at - before_at);
   const std::string after = run.out.substr(after_at);
   const std::regex listed_temporary("\n(L[A-Z]{7}|X|U1|U2|U4|Y) +\xE2\x88\x9A");
