@@ -41,8 +41,8 @@ std::string shell_quote(const std::string& s) {
 }  // namespace
 
 kova_env::kova_env() {
-  char pattern[] = "/tmp/kova-test-XXXXXX";
-  char* dir = mkdtemp(pattern);
+  std::string pattern = (fs::temp_directory_path() / "kova-test-XXXXXX").string();
+  char* dir = mkdtemp(pattern.data());
   if (dir == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = dir;
   copy_data(fs::path(KOVA_SOURCE_DIR) / "data", fs::path(root_) / "data");
