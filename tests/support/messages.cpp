@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/e2e.h"
 #include "support/errors.h"
 #include "support/settings.h"
 
@@ -22,4 +23,12 @@ std::string use_test_messages(const std::string& data_dir, int count) {
   settings.data_dir = data_dir;
   errors_start();
   return replaced;
+}
+
+void use_test_messages_once() {
+  static kova_env env;
+  static bool bound = false;
+  if (bound) return;
+  bound = true;
+  use_test_messages(env.data());
 }

@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "support/e2e.h"
 #include "support/errors.h"
 #include "support/messages.h"
 #include "support/settings.h"
 
 namespace {
 
-// The test messages, bound once per process in a directory that lives as
-// long as the process.
-void bind_error_file() {
-  static kova_env env;
-  static bool bound = false;
-  if (bound) return;
-  bound = true;
-  use_test_messages(env.data());
-}
 
 struct node_view {
   int side;
@@ -55,7 +45,7 @@ void flatten(const parse_node* node, const parse_node* parent, std::vector<node_
 class ParseTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bind_error_file();
+    use_test_messages_once();
     settings.trace = false;
     heap_before = heap_allocated();
   }

@@ -11,22 +11,12 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "support/e2e.h"
 #include "support/errors.h"
 #include "support/messages.h"
 #include "support/settings.h"
 
 namespace {
 
-// The test messages, bound once per process in a directory that lives as
-// long as the process.
-void bind_error_file() {
-  static kova_env env;
-  static bool bound = false;
-  if (bound) return;
-  bound = true;
-  use_test_messages(env.data());
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -51,7 +41,7 @@ relation* fake_relation(int n) {
 class RtStackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bind_error_file();
+    use_test_messages_once();
     settings.trace = false;
     heap_before = heap_allocated();
   }
