@@ -10,9 +10,11 @@
 
 #include "access/index.h"
 #include "eval/rt_stack.h"
+#include "interp/dialogue.h"
 #include "interp/help.h"
 #include "interp/input.h"
 #include "interp/loop.h"
+#include "interp/session.h"
 #include "interp/status.h"
 #include "ops/indexed.h"
 #include "ops/operators.h"
@@ -25,13 +27,14 @@
 #include "storage/relation.h"
 #include "storage/tuple.h"
 #include "support/banners.h"
-#include "support/cleanup.h"
 #include "support/errors.h"
 #include "support/output.h"
 #include "support/settings.h"
 #include "support/text.h"
 
 namespace {
+
+constexpr std::size_t list_name_width = 16;  // name column of the relation list
 
 // A setting command: the setting it toggles and the label it is shown with
 // (USTIME has none: it shows the time format instead).
@@ -155,7 +158,7 @@ void use_command(const std::string& rest) {
   out_writeln("Opening database [" + value + "]");
   output_restore();
   loop.current_db = open_db(value);
-  relations_retrieve(loop.current_db);
+  session_retrieve(loop.current_db);
   indexes_retrieve(loop.current_db);
   output_enable();
   db_describe(loop.current_db);
@@ -179,6 +182,17 @@ void idxprint_command(std::string& rest) {
   std::string attribute = cut_word(rest, ' ');
   relation* rel = relation_find(loop.current_db, relation_name);
   index_display(loop.current_db, index_find_key(index_list, rel, attribute));
+}
+
+// LIST: the relations of db with their temporary flags.
+void list_relations(const database* db) {
+  out_writeln("Name        Temporary?");
+  for (relation* rel = relation_first(db); rel != nullptr; rel = relation_next(rel)) {
+    std::string line = relation_name(rel);
+    if (line.size() < list_name_width) line.append(list_name_width - line.size(), ' ');
+    out_write(line);
+    out_writeln(relation_is_temporary(rel) ? std::string(console_check_mark()) : std::string("X"));
+  }
 }
 
 void new_relation_stack() {
@@ -205,7 +219,7 @@ void run_command(std::uint8_t code, std::string& rest) {
       break;
     case code_load:
       if (loop.loaded == 0) {
-        relations_retrieve(loop.current_db);
+        session_retrieve(loop.current_db);
         indexes_retrieve(loop.current_db);
         ++loop.loaded;
       } else {
@@ -213,7 +227,7 @@ void run_command(std::uint8_t code, std::string& rest) {
       }
       break;
     case code_list:
-      relations_list(loop.current_db);
+      list_relations(loop.current_db);
       break;
     case code_print:
       display_relation(relation_find(loop.current_db, cut_word(rest, ' ')));

@@ -13,13 +13,13 @@
 #include "eval/parser.h"
 #include "interp/commands.h"
 #include "interp/input.h"
+#include "interp/session.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/system.h"
 #include "storage/dbase.h"
 #include "storage/relation.h"
 #include "support/banners.h"
-#include "support/cleanup.h"
 #include "support/errors.h"
 #include "support/output.h"
 #include "support/settings.h"
@@ -77,9 +77,9 @@ const char* const closing_block[] = {
 
 void open_databases() {
   loop.master_db = open_db("MASTER");
-  relations_retrieve(loop.master_db);
+  session_retrieve(loop.master_db);
   loop.current_db = open_db(user_db_name);
-  relations_retrieve(loop.current_db);
+  session_retrieve(loop.current_db);
 }
 
 void close_database(database*& db) {

@@ -1,7 +1,7 @@
 // Field definition files and the walk over them. A relation's field_text is
 // the read position of the walk: field_findfirst opens it from the start,
 // each field_findnext moves one definition (two lines) on, and the end of the
-// file closes it. Also CREATE RELATION and the displays of the attributes.
+// file closes it. Also the displays of the attributes.
 #include "storage/field.h"
 
 #include "platform/heap.h"
@@ -24,13 +24,6 @@ std::string padded(const std::string& text, std::size_t width) {
   std::string r = text;
   if (r.size() < width) r.append(width - r.size(), ' ');
   return r;
-}
-
-// The type of a word of CREATE RELATION, or -1 when it names none.
-int type_of_word(const std::string& word) {
-  if (word == "INTEGER" || word == "NUMBER" || word == "REAL") return type_integer;
-  if (word == "STRING" || word == "STR" || word == "CHAR") return type_string;
-  return -1;
 }
 
 }  // namespace
@@ -99,33 +92,6 @@ field* field_find(relation* rel, std::string_view name) {
   field* fld = field_findfirst(rel);
   while (fld != nullptr && fld->name.str() != wanted) field_findnext(rel, fld, false, true);
   return fld;
-}
-
-relation* relation_define(database* db, std::string_view name, std::string attributes) {
-  relation* rel = relation_Create(db, name, false);
-  if (rel == nullptr) return nullptr;
-  int defined = 0;
-  for (;;) {
-    std::string attribute = cut_word(attributes, ' ');
-    if (attribute.empty()) break;
-    if (defined == max_attributes) {
-      errorproc(16, "Limit is set to: " + std::to_string(max_attributes));
-      break;
-    }
-    std::string word = upper_case(cut_word(attributes, ' '));
-    int type = type_of_word(word);
-    if (type < 0) {
-      errorproc(36, "Defaulting to STRING for attribute " + attribute);
-      field_write(rel, attribute, type_string);
-      // The word was no type: it is the next attribute's name.
-      attributes = word + " " + attributes;
-    } else {
-      field_write(rel, attribute, static_cast<std::uint8_t>(type));
-    }
-    ++defined;
-  }
-  relation_close_files(rel);
-  return rel;
 }
 
 void field_display(const field* fld) {

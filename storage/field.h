@@ -29,8 +29,6 @@ std::string field_name(const field* fld);   // "" for nil
 std::uint8_t field_type(const field* fld);  // type_string for nil
 // The definition whose name equals the upper-cased name, or nil; the caller owns it.
 field* field_find(relation* rel, std::string_view name);
-// CREATE RELATION name attribute-list.
-relation* relation_define(database* db, std::string_view name, std::string attributes);
 void fields_describe(relation* rel);  // DESCRIBE
 void fields_heading(relation* rel);   // name cells of 26 and the dash line
 // One line: the name, then "   (NUMBER)" or "   (STRING)".

@@ -8,11 +8,8 @@
 // files: it must not be empty nor hold "*", "?", "/", "\" or ".".
 #include "storage/relation.h"
 
-#include <cctype>
-
 #include "access/hashing.h"
 #include "access/index.h"
-#include "platform/console.h"
 #include "platform/heap.h"
 #include "storage/caching.h"
 #include "storage/dbase.h"
@@ -24,7 +21,6 @@
 
 namespace {
 
-constexpr std::size_t list_name_width = 16;  // name column of the relation list
 constexpr std::string_view tuple_extension = ".REL";
 
 // The relations the master database keeps across a clean-up.
@@ -436,7 +432,7 @@ void relations_dispose(database* db) {
   db->last_relation = nullptr;
 }
 
-void relations_retrieve(database* db) {
+void relations_retrieve(database* db, orphan_question erase_orphan) {
   bool master = is_master(db);
   out_writeln("--- Retrieving Relations ---");
   std::string dir = relation_dir(db);
@@ -454,11 +450,7 @@ void relations_retrieve(database* db) {
     if (relation_find(db, n) != nullptr) continue;
     if (!path_exists(path_join(dir, n + ".FLD"))) {
       errorproc(25, n + ".FLD");
-      out_write("Remove existing files associated with error? (Y/N) : ");
-      int key = console_read_key();
-      char answer = key < 0 ? '\0' : static_cast<char>(std::toupper(key));
-      out_writeln(answer == '\0' ? std::string() : std::string(1, answer));
-      if (answer == 'Y') {
+      if (erase_orphan != nullptr && erase_orphan()) {
         out_writeln("Erasing " + path_join(dir, n + ".REL"));
         if (erase_file(path_join(dir, file)) != 0) errorproc(10, n + ".REL");
       }
@@ -476,16 +468,6 @@ void relations_retrieve(database* db) {
     relation_insert(db, relation_Read(dir, file));
   }
   out_newline();
-}
-
-void relations_list(const database* db) {
-  out_writeln("Name        Temporary?");
-  for (relation* rel = relation_first(db); rel != nullptr; rel = rel->next) {
-    std::string line = rel->name;
-    if (line.size() < list_name_width) line.append(list_name_width - line.size(), ' ');
-    out_write(line);
-    out_writeln(rel->temporary ? std::string(console_check_mark()) : std::string("X"));
-  }
 }
 
 void relation_toggle_temporary(database* db, std::string_view name) {

@@ -43,13 +43,14 @@ void relation_remove(database* db, relation*& rel);
 // Stores the hash tables of the kept relations, then disposes every relation
 // of db; the list is empty afterwards.
 void relations_dispose(database* db);
+// Asked about the tuple file of a relation without definitions, after error
+// 25 named them: true erases the file.
+using orphan_question = bool (*)();
 // Reads every relation found in db's relation directory into db's list,
-// skipping those already in it. A tuple file without definitions is offered
-// for erasure; in the master database the files of every relation but the
-// system tables are erased.
-void relations_retrieve(database* db);
-// Lists the relations with their temporary flags.
-void relations_list(const database* db);
+// skipping those already in it. A tuple file without definitions is erased
+// when erase_orphan answers true (kept when it is nil); in the master
+// database the files of every relation but the system tables are erased.
+void relations_retrieve(database* db, orphan_question erase_orphan = nullptr);
 // Flips the temporary flag of the relation named name and its indicator file;
 // an unknown name does nothing.
 void relation_toggle_temporary(database* db, std::string_view name);

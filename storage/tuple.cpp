@@ -16,7 +16,6 @@
 
 #include "access/hashing.h"
 #include "access/index.h"
-#include "platform/console.h"
 #include "platform/heap.h"
 #include "storage/caching.h"
 #include "storage/field.h"
@@ -414,36 +413,6 @@ void tuple_display(const tuple* t) {
 void tuple_counters_reset() {
   settings.tuples_read = 0;
   settings.tuples_written = 0;
-}
-
-relation* tuple_enter(relation* rel) {
-  if (rel == nullptr) return nullptr;
-  tuple* t = tuple_new(rel);
-  for (;;) {
-    for (int i = 1; i <= rel->attribute_count && i <= max_attributes; ++i) {
-      datum* d = t->tdatum[i];
-      out_write("Enter data for field " + (d->fld != nullptr ? d->fld->name.str() : "") + ": ");
-      std::string value;
-      if (!console_read_line(value)) {
-        // The end of input ends the entry; the unfinished tuple is dropped.
-        tuple_dispose(t, true);
-        return rel;
-      }
-      value = upper_case(value);
-      d->value = value;
-      copy_writeln(value);
-    }
-    file_pos position = 0;
-    tuple_write(t, position);
-    out_write("Again? (Y/N): ");
-    std::string answer;
-    bool more = console_read_line(answer);
-    copy_writeln(answer);
-    if (!more || upper_case(answer) == "N") {
-      tuple_dispose(t, true);
-      return rel;
-    }
-  }
 }
 
 relation* tuple_add_text(relation* rel, std::string text, char separator) {

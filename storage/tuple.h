@@ -2,7 +2,7 @@
 // followed by one backslash, an empty value written as "-", lines ended by CR
 // LF and only ever appended. Lines without a final backslash are read in the
 // fixed-column form of 26-character cells. Also the tuple records, scans,
-// the duplicate-checked write, byte-position reads and the ADD entry.
+// the duplicate-checked write, and byte-position reads.
 #pragma once
 
 #include <string>
@@ -53,9 +53,6 @@ std::string tuple_string(const tuple* t);
 void tuple_display(const tuple* t);
 // Sets the tuples read and written counters to 0.
 void tuple_counters_reset();
-// ADD: asks for the values of tuple after tuple and writes each, until the
-// user answers N or the input ends; gives rel back.
-relation* tuple_enter(relation* rel);
 // Writes one tuple whose values are the separated words of text; gives rel
 // back (nil for nil).
 relation* tuple_add_text(relation* rel, std::string text, char separator);

@@ -3,6 +3,7 @@
 // the definition walk over files written by hand.
 #include "storage/field.h"
 
+#include "interp/dialogue.h"
 #include "storage_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "storage/relation.h"
 
 #include "access/hashing.h"
+#include "interp/session.h"
 #include "storage/tuple.h"
 #include "storage_fixture.h"
-#include "support/cleanup.h"
 
 namespace {
 

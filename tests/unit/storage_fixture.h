@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/dialogue.h"
 #include "platform/heap.h"
 #include "storage/dbase.h"
 #include "storage/field.h"

@@ -1,0 +1,90 @@
+// The commands' dialogues with the user. Every answer typed is echoed into
+// the copy file, so the copy reads as the session did; the end of input ends
+// a dialogue as its negative answer does.
+#include "interp/dialogue.h"
+
+#include <cctype>
+
+#include "platform/console.h"
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+#include "support/output.h"
+#include "support/text.h"
+
+namespace {
+
+// The type of a word of CREATE RELATION, or -1 when it names none.
+int type_of_word(const std::string& word) {
+  if (word == "INTEGER" || word == "NUMBER" || word == "REAL") return type_integer;
+  if (word == "STRING" || word == "STR" || word == "CHAR") return type_string;
+  return -1;
+}
+
+}  // namespace
+
+relation* tuple_enter(relation* rel) {
+  if (rel == nullptr) return nullptr;
+  tuple* t = tuple_new(rel);
+  for (;;) {
+    for (int i = 1; i <= rel->attribute_count && i <= max_attributes; ++i) {
+      datum* d = t->tdatum[i];
+      out_write("Enter data for field " + (d->fld != nullptr ? d->fld->name.str() : "") + ": ");
+      std::string value;
+      if (!console_read_line(value)) {
+        // The end of input ends the entry; the unfinished tuple is dropped.
+        tuple_dispose(t, true);
+        return rel;
+      }
+      value = upper_case(value);
+      d->value = value;
+      copy_writeln(value);
+    }
+    file_pos position = 0;
+    tuple_write(t, position);
+    out_write("Again? (Y/N): ");
+    std::string answer;
+    bool more = console_read_line(answer);
+    copy_writeln(answer);
+    if (!more || upper_case(answer) == "N") {
+      tuple_dispose(t, true);
+      return rel;
+    }
+  }
+}
+
+bool ask_remove_orphan() {
+  out_write("Remove existing files associated with error? (Y/N) : ");
+  int key = console_read_key();
+  char answer = key < 0 ? '\0' : static_cast<char>(std::toupper(key));
+  out_writeln(answer == '\0' ? std::string() : std::string(1, answer));
+  return answer == 'Y';
+}
+
+relation* relation_define(database* db, std::string_view name, std::string attributes) {
+  relation* rel = relation_Create(db, name, false);
+  if (rel == nullptr) return nullptr;
+  int defined = 0;
+  for (;;) {
+    std::string attribute = cut_word(attributes, ' ');
+    if (attribute.empty()) break;
+    if (defined == max_attributes) {
+      errorproc(16, "Limit is set to: " + std::to_string(max_attributes));
+      break;
+    }
+    std::string word = upper_case(cut_word(attributes, ' '));
+    int type = type_of_word(word);
+    if (type < 0) {
+      errorproc(36, "Defaulting to STRING for attribute " + attribute);
+      field_write(rel, attribute, type_string);
+      // The word was no type: it is the next attribute's name.
+      attributes = word + " " + attributes;
+    } else {
+      field_write(rel, attribute, static_cast<std::uint8_t>(type));
+    }
+    ++defined;
+  }
+  relation_close_files(rel);
+  return rel;
+}
