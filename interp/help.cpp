@@ -53,7 +53,7 @@ std::string help_path() {
 
 void wait_for_next_page() {
   out_direct("Press any key to display the next page...");
-  console_read_key();
+  console_wait_key();
   if (console_is_tty()) {
     out_direct("\r");
     console_clear_eol();

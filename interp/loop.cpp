@@ -194,12 +194,12 @@ void greet() {
     out_newline();
     out_newline();
     out_newline();
-    sleep_ms(banner_pause_ms);
+    console_pause(banner_pause_ms);
   }
   start_texts();
   if (settings.nag) {
     out_write("Press any key to continue.");
-    console_read_key();
+    console_wait_key();
     out_newline();
   }
 }
@@ -218,7 +218,7 @@ void say_goodbye() {
     out_newline();
     out_newline();
     show_block_banner();
-    sleep_ms(farewell_pause_ms);
+    console_pause(farewell_pause_ms);
   }
 }
 

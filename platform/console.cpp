@@ -9,10 +9,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "platform/system.h"
 
 namespace {
 
@@ -34,9 +37,32 @@ constexpr char whole_screen[] =
     "7\x1b[r\x1b"
     "8";
 
-// A character read from standard input as a key: -1 at the end of input.
-int key_value(int c) {
-  return c == EOF ? -1 : static_cast<unsigned char>(c);
+// One byte from the terminal, read from the descriptor itself so that
+// nothing typed ahead is held back in a stdio buffer. -1 at the end of input.
+int terminal_byte() {
+  unsigned char c = 0;
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+// One key from the terminal in raw mode, without echo.
+int terminal_key() {
+  std::fflush(stdout);
+  if (::tcgetattr(STDIN_FILENO, &saved_mode) != 0) return terminal_byte();
+  struct termios raw = saved_mode;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw_mode = true;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  int c = terminal_byte();
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  raw_mode = false;
+  return c;
 }
 
 void emit(std::string_view text) {
@@ -159,41 +185,52 @@ void console_reset() {
   window_set = false;
 }
 
+bool console_input_is_tty() {
+  return ::isatty(STDIN_FILENO) != 0;
+}
+
 int console_read_key() {
+  if (console_input_is_tty()) return terminal_key();
   std::fflush(stdout);
-  if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &saved_mode) != 0) {
-    return key_value(std::getc(stdin));
-  }
-  struct termios raw = saved_mode;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  raw_mode = true;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  int c = std::getc(stdin);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
-  raw_mode = false;
-  return key_value(c);
+  int first = std::getc(stdin);
+  if (first == EOF) return -1;
+  // The answer is the line's first character; the rest of the line goes with it.
+  int c = first;
+  while (c != EOF && c != '\n') c = std::getc(stdin);
+  return first == '\r' ? '\n' : static_cast<unsigned char>(first);
+}
+
+int console_wait_key() {
+  std::fflush(stdout);
+  if (!console_input_is_tty()) return -1;
+  return terminal_key();
 }
 
 void console_wait_enter() {
   std::fflush(stdout);
+  if (!console_input_is_tty()) return;
   for (;;) {
-    int c = std::getc(stdin);
-    if (c == EOF || c == '\n' || c == '\r') return;
+    int c = terminal_byte();
+    if (c < 0 || c == '\n' || c == '\r') return;
   }
+}
+
+void console_pause(int milliseconds) {
+  std::fflush(stdout);
+  if (console_input_is_tty()) sleep_ms(milliseconds);
 }
 
 bool console_read_line(std::string& line) {
   std::fflush(stdout);
   line.clear();
-  int c = std::getc(stdin);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
+  const bool tty = console_input_is_tty();
+  int c = tty ? terminal_byte() : std::getc(stdin);
+  if (c < 0) return false;
+  while (c >= 0 && c != '\n') {
     // One character more than is kept, so a CR just before the line end is
     // still seen and dropped.
     if (line.size() <= max_line) line.push_back(static_cast<char>(c));
-    c = std::getc(stdin);
+    c = tty ? terminal_byte() : std::getc(stdin);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > max_line) line.resize(max_line);

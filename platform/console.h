@@ -31,11 +31,23 @@ void console_set_mode(int lines);
 // Resets window and colours (safe to call more than once).
 void console_reset();
 
-// Reads one key without echo. Returns the character, or -1 at the end of
-// standard input (callers count that as a key).
+bool console_input_is_tty();  // standard input is a terminal
+
+// A key that answers a question (Y/N). On a terminal one key is read without
+// echo; otherwise a whole line is read and its first character is the answer
+// ('\n' for an empty line). -1 at the end of standard input (callers count
+// that as a key).
 int console_read_key();
-// Waits until Enter (CR or LF) or the end of input.
+// A wait for any key. On a terminal one key is read without echo and returned
+// (-1 at the end of input); when standard input is not a terminal nothing is
+// taken from it, nothing waits, and the result is -1.
+int console_wait_key();
+// Waits until Enter (CR or LF) or the end of input on a terminal; takes
+// nothing and does not wait when standard input is not a terminal.
 void console_wait_enter();
+// A pause the user watches (a banner that stays a while): a real sleep on a
+// terminal, skipped when standard input is not a terminal.
+void console_pause(int milliseconds);
 // Reads one line of standard input without its line end, cut at 255
 // characters (the rest of the line is dropped). False at the end of input.
 bool console_read_line(std::string& line);

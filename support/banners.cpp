@@ -93,6 +93,6 @@ void show_warranty() {
   paragraph(warranty_second);
   paragraph(warranty_third);
   out_writeln("Press any key to continue.");
-  console_read_key();
+  console_wait_key();
   out_newline();
 }

@@ -99,7 +99,7 @@ void parse_options(bool& debug) {
 void show_usage() {
   for (const char* line : usage_lines) out_writeln(line);
   out_write("Press any key to continue");
-  console_read_key();
+  console_wait_key();
   out_newline();
 }
 

@@ -113,7 +113,7 @@ TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
   };
   for (const row& c : rows) {
     kova_env env;
-    run_result r = env.run("xEXIT\n", c.args);  // x answers the key wait
+    run_result r = env.run("EXIT\n", c.args);  // the key wait takes nothing from a pipe
     EXPECT_EQ(r.code, 0) << c.name;
     EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown command")) << c.name << "\n" << r.out;
@@ -123,14 +123,28 @@ TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
 TEST(InterpStartup, NagShowsBlockBannerAndWaitsForKeys) {
   kova_env env;
   const std::string notice = "Type \"info\" at the prompt for the details.\n";
-  // x answers the first key wait; the empty line after EXIT is the Enter.
-  run_result r = env.run("xEXIT\n\n", {"NAG=Y"});
+  // Standard input is no terminal: the waits take nothing from it.
+  run_result r = env.run("EXIT\n", {"NAG=Y"});
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(in_order(r.out, {title, notice, "\n\n\n\nStarting.\n", "+ Online help.\n",
                                "\nPress any key to continue.\n", "Startup sequence initiated.",
                                "INFO parameter", "Press <ENTER> to continue\n\n", notice}))
       << r.out;
   EXPECT_EQ(count_of(r.out, notice), 2) << r.out;
+}
+
+// From a pipe, the key waits and pauses of NAG=Y take nothing, so every line
+// runs as typed; a Y/N question takes its whole line as the answer.
+TEST(InterpStartup, PipedLinesAreNotEatenByKeyWaits) {
+  kova_env env;
+  run_result r = env.run("USE COMPANY\nDEBUG\nYES\nDIR\n", {"NAG=Y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(r.out, {"Press any key to continue.\n", "Opening database [COMPANY]",
+                               "Reverse setting? (Y/N) : Y\n", "Debug setting is on.\n",
+                               "This isn't MS-DOS you know!\n", "Press <ENTER> to continue\n"}))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Unknown command")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Error: #12")) << r.out;
 }
 
 // An installation that cannot be used ends the program with exit code 1, with
