@@ -228,6 +228,7 @@ int kova_main(int argc, char** argv) {
   set_command_args(argc, argv);
   settings_defaults();
   console_init();
+  if (int code = answer_flags(); code >= 0) program_exit(code);
   heap_init();
   support_start();
 

@@ -60,6 +60,8 @@ const char* const usage_lines[] = {
     "ITERATIVE Y     Use the iterative (faster) or recursive (slower) parser",
     "PARSE     N     If using the iterative parser, display the parse tree generated",
     "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr",
+    "--help   n/a    Displays this page and ends (also -h); --version shows the",
+    "                version and ends.",
     "?        n/a    Displays this page.",
     "",
 };
@@ -97,10 +99,33 @@ void parse_options(bool& debug) {
 }
 
 void show_usage() {
-  for (const char* line : usage_lines) out_writeln(line);
+  show_usage_page();
   out_write("Press any key to continue");
   console_wait_key();
   out_newline();
+}
+
+void show_usage_page() {
+  for (const char* line : usage_lines) out_writeln(line);
+}
+
+int answer_flags() {
+  for (const std::string& parameter : command_args()) {
+    if (parameter == "--help" || parameter == "-h") {
+      show_usage_page();
+      return 0;
+    }
+    if (parameter == "--version") {
+      out_writeln("KOVA " + version_text());
+      return 0;
+    }
+    if (parameter.starts_with("--")) {
+      out_writeln("Unknown option: " + parameter);
+      show_usage_page();
+      return 2;
+    }
+  }
+  return -1;
 }
 
 void support_start() {

@@ -39,6 +39,13 @@ void settings_defaults();
 void parse_options(bool& debug);
 // The usage page of the command-line options, then a key wait.
 void show_usage();
+// The usage page alone.
+void show_usage_page();
+// The flags that answer at once instead of starting a session: --help and
+// -h show the usage page (exit code 0), --version the version line (0), and
+// any other parameter starting with "--" is reported with the usage page (2).
+// The exit code of the first such flag, or -1 when there is none.
+int answer_flags();
 // Title banner, options, heap hook, random seed, error file check, report file.
 void support_start();
 

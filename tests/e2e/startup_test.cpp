@@ -133,6 +133,36 @@ TEST(InterpStartup, NagShowsBlockBannerAndWaitsForKeys) {
   EXPECT_EQ(count_of(r.out, notice), 2) << r.out;
 }
 
+// The answering flags print their page or line and end at once: no title, no
+// session (no report file is made), no key wait, even with NAG=Y.
+TEST(InterpStartup, AnsweringFlagsEndWithoutASession) {
+  struct row {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> shown;  // in this order
+  };
+  const std::string usage = "KOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n";
+  const row rows[] = {
+      {"help", {"--help"}, 0, {usage, "?        n/a    Displays this page.\n"}},
+      {"h", {"-h"}, 0, {usage}},
+      {"version", {"--version"}, 0, {"KOVA Beta Version #0.10.1\n"}},
+      {"unknown", {"--colour"}, 2, {"Unknown option: --colour\n", usage}},
+      {"first_flag_wins", {"--version", "--bogus"}, 0, {"KOVA Beta Version #0.10.1\n"}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    std::vector<std::string> args = {"NAG=Y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    run_result r = env.run("VER\n", args);
+    EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.out;
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, title)) << c.name << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "Press")) << c.name << "\n" << r.out;
+    EXPECT_FALSE(env.exists(env.report_file())) << c.name;
+  }
+}
+
 // From a pipe, the key waits and pauses of NAG=Y take nothing, so every line
 // runs as typed; a Y/N question takes its whole line as the answer.
 TEST(InterpStartup, PipedLinesAreNotEatenByKeyWaits) {
