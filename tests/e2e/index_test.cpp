@@ -174,6 +174,16 @@ TEST_F(IndexCommands, RenamedAttributeKeepsItsIndex) {
   EXPECT_TRUE(contains(r.out, "1 -> Primary Key #1: DEPTNO")) << r.out;
 }
 
+// Renaming an attribute the index is not on leaves the index's keys alone.
+TEST_F(IndexCommands, RenamedOtherAttributeLeavesTheIndexKeys) {
+  run_result r = env.run("SPECIDX EMP DNO\nRENAME (EMP.NAME) (WHO)\nINDEXES\nEXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(lines_after(r.out, "1 -> Relation: EMP"),
+            (std::vector<std::string>{"1 -> Primary Key #1: DNO", "1 -> Primary Key #2: ",
+                                      "1 -> Secondary Key #1: ", "1 -> Secondary Key #2: "}))
+      << r.out;
+}
+
 TEST_F(IndexCommands, DamagedIndexFiles) {
   run_result first = env.run("SPECIDX EMP DNO\nIDXSTORE\nEXIT\n");
   ASSERT_EQ(first.code, 0) << first.out;
@@ -229,6 +239,25 @@ TEST_F(IndexCommands, BadInput) {
   // LIST shows the stored relation alone: no result was made.
   EXPECT_EQ(lines_after(r.out, "Name        Temporary?"),
             (std::vector<std::string>{"EMP" + std::string(13, ' ') + "X"}))
+      << r.out;
+}
+
+// A first comparison that names a third relation, one that exists, is refused
+// before any index is built or result made.
+TEST_F(IndexCommands, SortMergeJoinRefusesAThirdRelation) {
+  put_relation(env, "DEPT", {"DNO", "DNAME"}, {{"10", "SALES"}});
+  put_relation(env, "PROJ", {"PNO", "DNO"}, {{"P1", "10"}});
+  run_result r =
+      env.run("ITERATIVE N\nINFIX N\nJ = SMJOIN ((EMP) (DEPT) (EMP.DNO = PROJ.DNO))\nLIST\nEXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(in_order(r.out, {"SMJOIN: the first comparison must name EMP and then DEPT",
+                               "J could not be accessed/created."}))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "--- Building Index for")) << r.out;
+  EXPECT_EQ(lines_after(r.out, "Name        Temporary?"),
+            (std::vector<std::string>{"DEPT" + std::string(12, ' ') + "X",
+                                      "EMP" + std::string(13, ' ') + "X",
+                                      "PROJ" + std::string(12, ' ') + "X"}))
       << r.out;
 }
 

@@ -362,6 +362,23 @@ TEST(InterpStartup, SilencedWorkReachesNeitherScreenNorCopyButTheReport) {
   }
 }
 
+// The clean-up's progress lines are hidden from the copy as from the screen
+// unless IOON is on.
+TEST(InterpStartup, PanicProgressReachesTheCopyOnlyWithIoon) {
+  for (bool ioon : {false, true}) {
+    kova_env env;
+    run_result r = env.run("PANIC\nVER\nEXIT\n", {"COPY=Y", ioon ? "IOON=Y" : "IOON=N"});
+    EXPECT_EQ(r.code, 0) << ioon;
+    std::string copy = env.read(env.copy_file());
+    ASSERT_TRUE(in_order(copy, {"\n>PANIC\r\n", ">VER\r\nBeta Version #0.10.1\r\n"}))
+        << ioon << "\n"
+        << copy;
+    const std::string after_panic = copy.substr(copy.find("\n>PANIC\r\n"));
+    for (const char* progress : {"--- Disposing relations ---", "--- Retrieving Relations ---"})
+      EXPECT_EQ(contains(after_panic, progress), ioon) << ioon << " " << progress << "\n" << copy;
+  }
+}
+
 TEST(InterpStartup, StartupScriptEchoesDisplaysAndReturnsToKeyboard) {
   kova_env env;
   env.write(startup_script(env), "> Hello there\r\n# a comment\r\n\r\n  ver\r\ndir\r\n");

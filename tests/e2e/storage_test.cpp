@@ -1,11 +1,12 @@
 // Databases and relations as the user meets them: CREATE DATABASE and the
 // catalogue, CREATE RELATION with its type words, DESCRIBE, LIST, CHANGE,
 // DELETE, temporary files at DISPOSE, what a restart keeps, hash tables left
-// stale by an earlier run, the master database's clean-up, names that must
-// not become file names, relation files left without their definitions, and
-// relation files damaged by hand.
+// stale by an earlier run, the clean-up in the master and in other databases,
+// names that must not become file names, relation files left without their
+// definitions, and relation files damaged by hand.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,23 @@ TEST(StorageE2E, MasterDatabaseKeepsOnlyItsCatalogue) {
   for (const char* file : {"X.REL", "X.FLD", "X.TMP", "PERM.REL", "PERM.FLD"})
     EXPECT_FALSE(env.exists(dir + "/" + file)) << file;
   EXPECT_TRUE(env.exists(dir + "/KOVADATA.REL"));
+}
+
+TEST(StorageE2E, OrdinaryDatabaseKeepsItsRelationsThroughPanic) {
+  kova_env env;
+  const std::string dir = env.rel_dir("COMPANY");
+  const char* const files[] = {"ASSIGN.REL", "ASSIGN.FLD", "DEPT.REL", "DEPT.FLD",
+                               "EMP.REL",    "EMP.FLD",    "PROJ.REL", "PROJ.FLD"};
+  std::map<std::string, std::string> before;
+  for (const char* file : files) before[file] = env.read(dir + "/" + file);
+  run_result r = env.run("USE COMPANY\nLIST\nPANIC\nLIST\nEXIT\n");
+  EXPECT_EQ(r.code, 0);
+  // The clean-up empties only the master database: both listings are whole.
+  const std::string listing = "Name        Temporary?\n" + padded("ASSIGN") + "X\n" +
+                              padded("DEPT") + "X\n" + padded("EMP") + "X\n" + padded("PROJ") +
+                              "X\n\n>";
+  EXPECT_EQ(count_of(session(r), listing), 2) << session(r);
+  for (const char* file : files) EXPECT_EQ(env.read(dir + "/" + file), before[file]) << file;
 }
 
 TEST(StorageE2E, NamesThatWouldLeaveTheRelationDirectory) {

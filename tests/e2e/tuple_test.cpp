@@ -1,6 +1,7 @@
 // Tuples as the user meets them: ADD with its prompts and its end, the
 // stored lines, duplicates refused within a run and after a restart, ADD
-// inside a script, and listings that are the same with the cache on or off.
+// inside a script, the case of stored tuples as they are read, and listings
+// that are the same with the cache on or off.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -80,6 +81,20 @@ TEST(TupleE2E, RestartKeepsDuplicateProtection) {
   r = env.run("ADD EMP\nJONES\n5\nN\nEXIT\n");
   EXPECT_TRUE(contains(r.out, "No hash table exists for relation EMP - Creating... Done."));
   EXPECT_EQ(emp_file(env), stored + "JONES\\5\\\r\n");
+}
+
+// Tuples are read as stored with case sensitivity on and in capitals with it
+// off.
+TEST(TupleE2E, CaseSettingDecidesHowStoredTuplesRead) {
+  kova_env env;
+  env.write(env.rel_dir("USER") + "/R.FLD", "NAME\r\nSTRING\r\n");
+  env.write(env.rel_dir("USER") + "/R.REL", "Accounts\\\r\n");
+  run_result r = env.run("CASE Y\nPRINT R\nCASE N\nPRINT R\nEXIT\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(in_order(session(r), {"Relation: R\n", "-\nAccounts\n", "Case Sensitivity is off.",
+                                    "Relation: R\n", "-\nACCOUNTS\n"}))
+      << r.out;
+  EXPECT_EQ(count_of(r.out, "ccounts"), 1) << r.out;
 }
 
 TEST(TupleE2E, CacheOnAndOffListTheSameTuples) {
