@@ -6,6 +6,8 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,6 +235,31 @@ int rename_file(std::string_view from, std::string_view to) {
   std::string source = resolve_path(from);
   std::string target = resolve_path(to);
   return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+int lock_take(std::string_view path, long& holder) {
+  holder = 0;
+  std::string resolved = resolve_path(path);
+  int fd = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A lock file that may not be written still serves as a lock.
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int code = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+    char text[32] = {};
+    ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    if (got > 0) holder = std::strtol(text, nullptr, 10);
+    ::close(fd);
+    return code;
+  }
+  // Held from here until the process ends: the descriptor is never closed.
+  std::string id = std::to_string(::getpid()) + "\r\n";
+  if (::ftruncate(fd, 0) == 0) {
+    ssize_t written = ::pwrite(fd, id.data(), id.size(), 0);
+    (void)written;
+  }
+  return 0;
 }
 
 std::vector<std::string> list_matching(std::string_view dir, std::string_view pattern) {

@@ -34,6 +34,14 @@ int make_dir(std::string_view path);
 int erase_file(std::string_view path);
 int rename_file(std::string_view from, std::string_view to);
 
+// Takes the advisory lock of a lock file (created when missing) and holds it
+// until the process ends. The kernel releases it however the process ends, so
+// a program that was killed never blocks the next one. The holder writes its
+// process id into the file. Returns 0 when taken; EWOULDBLOCK when another
+// process holds it, holder then being that process's id (0 when the file
+// does not show one); otherwise the error of opening the file, nothing held.
+int lock_take(std::string_view path, long& holder);
+
 // Names (not paths) of the entries of dir whose names match the pattern, with
 // "*" and "?" wildcards, ignoring case; sorted by name. A missing directory
 // gives an empty list.

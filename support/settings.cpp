@@ -3,7 +3,10 @@
 // support services. Options are read left to right, so a later one wins.
 #include "support/settings.h"
 
+#include <cerrno>
+
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/system.h"
 #include "support/banners.h"
@@ -14,6 +17,9 @@
 settings_area settings;
 
 namespace {
+
+// The lock file of the data directory, held by the program working on it.
+constexpr const char* lock_file_name = "KOVA.LCK";
 
 // The Y/N options and the setting each one switches.
 struct yes_no_option {
@@ -66,6 +72,19 @@ const char* const usage_lines[] = {
     "",
 };
 
+// Takes the data directory's lock, or ends the program when another KOVA
+// holds it: two programs writing one relation store tuples twice. A lock
+// that cannot be taken for another reason (no such directory) stops
+// nothing: the checks of the installation that follow report that.
+void data_dir_lock() {
+  long holder = 0;
+  if (lock_take(path_join(settings.data_dir, lock_file_name), holder) != EWOULDBLOCK) return;
+  std::string process = holder > 0 ? "process " + std::to_string(holder) : "another process";
+  out_directln("The data directory " + settings.data_dir + " is in use by KOVA (" + process + ").");
+  out_directln("Only one KOVA can work on a data directory at a time. Aborting.");
+  program_exit(1);
+}
+
 }  // namespace
 
 void settings_defaults() {
@@ -90,7 +109,10 @@ void parse_options(bool& debug) {
     if (name == "DEBUG") {
       debug = value == "Y";
     } else if (name == "DIR") {
-      settings.data_dir = value.substr(0, max_text);
+      // Looked up ignoring case like every path, but kept with the spelling
+      // found on disk, so the paths shown are ones that exist. Not cut: a
+      // directory too long for its paths is refused at start.
+      settings.data_dir = resolve_path(parameter.substr(parameter.find('=') + 1));
     } else {
       for (const yes_no_option& o : yes_no_options)
         if (name == o.name) settings.*o.setting = value == "Y";
@@ -135,6 +157,7 @@ void support_start() {
   heap_set_error_hook(heap_error);
   random_seed();
   errors_start();
+  data_dir_lock();
   report_open();
 }
 

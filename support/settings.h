@@ -46,7 +46,9 @@ void show_usage_page();
 // any other parameter starting with "--" is reported with the usage page (2).
 // The exit code of the first such flag, or -1 when there is none.
 int answer_flags();
-// Title banner, options, heap hook, random seed, error file check, report file.
+// Title banner, options, heap hook, random seed, error file check, the data
+// directory's lock (the program ends, exit code 1, when another KOVA holds
+// it), report file.
 void support_start();
 
 // Raise a 16-bit counter, wrapping as the stored figures do.

@@ -30,12 +30,6 @@ const char* const help_text =
     "hidden text\r\n"
     "last line\r\n";
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 TEST(InterpHelp, Pages) {
   struct row {
     const char* name;
@@ -170,7 +164,7 @@ TEST(InterpHelp, ListSource) {
   kova_env env;
   env.write(env.db("USER") + "/SOURCE/DEMO.SRC", "VER\r\n# note\r\n");
   env.write(env.db("USER") + "/SOURCE/EMPTY.SRC", "");
-  std::string dir = upper(env.data()) + "/DATABASE/USER/SOURCE/";
+  std::string dir = env.data() + "/DATABASE/USER/SOURCE/";
   std::string demo = "Listing " + dir + "DEMO.SRC";
   std::string empty = "Listing " + dir + "EMPTY.SRC";
   run_result r = env.run("L demo\nL EMPTY\nL NOSUCH\nL\n");

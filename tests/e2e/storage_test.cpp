@@ -233,8 +233,9 @@ TEST(StorageE2E, RelationFileWithoutDefinitions) {
                          "file.\nORPHAN.FLD\nRemove existing files associated with "
                          "error? (Y/N) : "))
         << c.name;
-    // The data directory is shown as the option gave it, upper-cased.
-    EXPECT_EQ(in_order(r.out, {"Erasing ", "/DATABASE/USER/RELATION/ORPHAN.REL\n"}), c.erased)
+    // The data directory is shown as the option gave it.
+    EXPECT_EQ(in_order(r.out, {"Erasing " + env.data() + "/DATABASE/USER/RELATION/ORPHAN.REL\n"}),
+              c.erased)
         << c.name;
     EXPECT_EQ(env.exists(rel), !c.erased) << c.name;
   }

@@ -1,4 +1,4 @@
-// Command-line options: upper-casing, exact "Y" values, later options
+// Command-line options: upper-casing (but not of paths), exact "Y" values, later options
 // winning, and names that are ignored.
 #include "support/settings.h"
 
@@ -19,7 +19,7 @@ void parse(std::vector<std::string> words) {
 TEST(SettingsOptions, ValuesAndOverrides) {
   parse({"dir=d:\\data", "COLOR=N", "DEBUG=YES", "timing=y", "NAG=N", "CACHE=Y", "CACHE=N", "IOON",
          "BOGUS=Y", "=Y", "ITERATIVE=n"});
-  EXPECT_EQ(settings.data_dir, "D:\\DATA");
+  EXPECT_EQ(settings.data_dir, "d:\\data") << "a path keeps its spelling";
   EXPECT_FALSE(settings.colour) << "COLOR is COLOUR";
   EXPECT_FALSE(settings.debug) << "only exactly Y switches on";
   EXPECT_TRUE(settings.timing) << "values are upper-cased";
@@ -31,11 +31,11 @@ TEST(SettingsOptions, ValuesAndOverrides) {
   EXPECT_TRUE(settings.copy);
 
   parse({"DIR=build/kova-data", "DEBUG=Y"});
-  EXPECT_EQ(settings.data_dir, "BUILD/KOVA-DATA");
+  EXPECT_EQ(settings.data_dir, "build/kova-data");
   EXPECT_TRUE(settings.debug);
 
   parse({"DIR=" + std::string(300, 'x')});
-  EXPECT_EQ(settings.data_dir.size(), 255u);
+  EXPECT_EQ(settings.data_dir.size(), 300u) << "a long path is refused at start, never cut";
 
   parse({});
   EXPECT_EQ(settings.data_dir, default_data_dir());

@@ -1,0 +1,136 @@
+// Stored data under hostile conditions: a second program on a data directory
+// in use, a holder that was killed, and the paths the program shows. Tests
+// check what is left on disk after a restart, not only what the screen showed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace {
+
+// A program started on env's data directory that keeps running, reading its
+// standard input from a pipe, until finish() closes that pipe or kill() ends it.
+class running_kova {
+ public:
+  explicit running_kova(const kova_env& env) {
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+      ::setenv("TEMP", (env.root() + "/tmp-first").c_str(), 1);
+      std::string dir = "DIR=" + env.data();
+      ::execl(KOVA_BINARY, KOVA_BINARY, dir.c_str(), "NAG=N", "COLOUR=N", "COPY=N",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~running_kova() {
+    if (pid_ > 0) kill();
+  }
+  running_kova(const running_kova&) = delete;
+  running_kova& operator=(const running_kova&) = delete;
+
+  long pid() const { return pid_; }
+
+  // Reads its output until text has appeared; false when the output ends first.
+  bool wait_for(const std::string& text) {
+    char buf[4096];
+    while (out_.find(text) == std::string::npos) {
+      ssize_t n = ::read(from_, buf, sizeof buf);
+      if (n <= 0) return false;
+      out_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  // Sends the lines, ends its input and waits for it; its exit code.
+  int finish(const std::string& input) {
+    if (!input.empty() && ::write(to_, input.data(), input.size()) < 0) return -1;
+    ::close(to_);
+    wait_for("\x01never");  // drain the output to its end
+    ::close(from_);
+    int status = 0;
+    ::waitpid(static_cast<pid_t>(pid_), &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void kill() {
+    ::kill(static_cast<pid_t>(pid_), SIGKILL);
+    ::close(to_);
+    ::close(from_);
+    ::waitpid(static_cast<pid_t>(pid_), nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  long pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+  std::string out_;
+};
+
+const char* const ready = "Reassigning input to <stdin>.";
+
+TEST(SafetyE2E, SecondProgramOnADataDirectoryStops) {
+  kova_env env;
+  const std::string emp = env.rel_dir("USER") + "/S.REL";
+  env.run("CREATE RELATION S (A STRING)\nEXIT\n");
+  {
+    running_kova first(env);
+    ASSERT_TRUE(first.wait_for(ready));
+    run_result second = env.run("ADD S\nSECOND\nN\nEXIT\n");
+    EXPECT_EQ(second.code, 1);
+    EXPECT_TRUE(contains(second.out, "The data directory " + env.data() +
+                                         " is in use by KOVA (process " +
+                                         std::to_string(first.pid()) + ")."))
+        << second.out;
+    EXPECT_FALSE(contains(second.out, ready)) << "it stops before opening any database";
+    EXPECT_EQ(first.finish("ADD S\nFIRST\nN\nEXIT\n"), 0);
+  }
+  EXPECT_EQ(env.read(emp), "FIRST\\\r\n");
+
+  // A holder that was killed leaves no lock behind.
+  {
+    running_kova killed(env);
+    ASSERT_TRUE(killed.wait_for(ready));
+    killed.kill();
+  }
+  run_result after = env.run("ADD S\nTHIRD\nN\nPRINT S\nEXIT\n");
+  EXPECT_EQ(after.code, 0) << after.out;
+  EXPECT_TRUE(contains(session(after), "FIRST\nTHIRD\n")) << after.out;
+  EXPECT_EQ(env.read(emp), "FIRST\\\r\nTHIRD\\\r\n");
+}
+
+// Paths are shown as they are on disk, whatever case DIR was given in.
+TEST(SafetyE2E, PathsShownWithTheirSpellingOnDisk) {
+  kova_env env;
+  std::string shouted = env.data();
+  for (char& c : shouted)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const std::string& given : {env.data(), shouted}) {
+    run_result r = env.run("STATUS\nEXIT\n", {"DIR=" + given});
+    EXPECT_EQ(r.code, 0) << given;
+    EXPECT_TRUE(contains(r.out, "Data directory is set to " + env.data() +
+                                    "/DATABASE/USER/RELATION\n"))
+        << given << "\n"
+        << r.out;
+  }
+}
+
+}  // namespace
