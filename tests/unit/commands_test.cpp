@@ -51,6 +51,37 @@ TEST(InterpCommandTable, Lookup) {
   for (const row& r : rows) EXPECT_EQ(command_lookup(r.word), r.code) << "'" << r.word << "'";
 }
 
+// Every entry in its place: a word misspelt, moved or given another code
+// changes what a user's line does.
+TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
+  struct row {
+    const char* word;
+    int code;
+  };
+  const row rows[command_count] = {
+      {"EXIT", 1},       {"QUIT", 1},        {"STOP", 1},       {"?", 2},         {"HELP", 2},
+      {"LOAD", 3},       {"LIST", 4},        {"SP_HELP", 4},    {"PRINT", 5},     {"DISPLAY", 6},
+      {"DELETE", 7},     {"ERASE", 7},       {"INDEXES", 8},    {"PROJECT", 9},   {"DISPOSE", 10},
+      {"@", 11},         {"SOURCES", 31},    {"!", 12},         {"UNION", 13},    {"JOIN", 14},
+      {"MEM", 15},       {"CHANGE", 16},     {"SPECIDX", 17},   {"IDXPRINT", 18}, {"IDXSTORE", 19},
+      {"INTERSECT", 20}, {"DIFFERENCE", 21}, {"MINUS", 21},     {"PRODUCT", 22},  {"SELECT", 23},
+      {"RESTRICT", 23},  {"DESCRIBE", 24},   {"NORMAL", 25},    {"HIGH", 26},     {"SMJOIN", 27},
+      {"FLUSH", 28},     {"CREATE", 29},     {"ADD", 30},       {"CLEAR", 32},    {"RMVTMP", 33},
+      {"PROMPT", 34},    {"INFO", 35},       {"STATUS", 36},    {"DEBUG", 37},    {"INFIX", 38},
+      {"VER", 39},       {"VERSION", 39},    {"L", 40},         {"#", 41},        {"REPORT", 42},
+      {"TIMING", 43},    {"USTIME", 44},     {"WHAT", 46},      {"USE", 47},      {"DIR", 48},
+      {"IOON", 49},      {"RENAME", 50},     {"PANIC", 51},     {"BREAK", 52},    {"CASE", 53},
+      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},
+  };
+  for (int i = 1; i <= command_count; ++i) {
+    const row& r = rows[i - 1];
+    ASSERT_NE(command_table[i].word, nullptr) << i;
+    EXPECT_EQ(std::string(command_table[i].word), r.word) << i;
+    EXPECT_EQ(command_table[i].code, r.code) << i << " " << r.word;
+    EXPECT_EQ(command_lookup(r.word), r.code) << r.word;
+  }
+}
+
 TEST(InterpCommandTable, TableShapeAndWords) {
   EXPECT_EQ(std::string(command_table[1].word), "EXIT");
   EXPECT_EQ(std::string(command_table[command_count].word), "PARSE");

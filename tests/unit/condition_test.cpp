@@ -21,6 +21,7 @@ TEST(ConditionOperand, CutsTheTokenOnly) {
       {"sign of a literal is skipped", " '-5'", "5'", " '-"},
       {"leading blank of a literal skipped", " ' x'", "x'", " ' "},
       {"inner blank kept", "'hello world'", "hello world'", "'"},
+      {"edges of the letter and digit classes", "'azAZ09'", "azAZ09'", "'"},
       {"comma ends the token", "'a,b'", "a", "',b'"},
       {"point stays in the token", "'9.99'", "9.99'", "'"},
       {"qualified name", "EMP.DNO=DEPT.DNO", "EMP.DNO", "=DEPT.DNO"},

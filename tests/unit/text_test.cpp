@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/system.h"
 
@@ -155,6 +158,18 @@ TEST(TextSmall, RandomNamesRepeatWithSeed) {
   std::string b = random_name(8) + random_name(8);
   ::unsetenv("KOVA_SEED");
   EXPECT_EQ(a, b);
+}
+
+// Without KOVA_SEED the clock seeds the generator: two runs, started at
+// different times, name their results differently.
+TEST(TextSmall, RandomNamesDifferWithoutSeed) {
+  ::unsetenv("KOVA_SEED");
+  random_seed();
+  std::string a = random_name(8) + random_name(8);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  random_seed();
+  std::string b = random_name(8) + random_name(8);
+  EXPECT_NE(a, b);
 }
 
 TEST(TextSmall, BoundedTextCuts) {
