@@ -144,6 +144,12 @@ void use_command(const std::string& rest) {
     errorproc(29, "");
     return;
   }
+  // A database made under a shorter data directory: its paths would be cut.
+  std::string too_long = db_overlong_path(value);
+  if (!too_long.empty()) {
+    errorproc(29, "Path longer than " + std::to_string(max_dir_path) + " characters: " + too_long);
+    return;
+  }
   out_writeln("Closing database [" + db_name(loop.current_db) + "]...");
   output_restore();
   indexes_dispose(loop.current_db);

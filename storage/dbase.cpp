@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/system.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
 #include "support/errors.h"
@@ -23,6 +24,27 @@ std::string database_root() {
 
 std::string info_path(const database* db) {
   return path_join(db_dir(db), "INFO.MSG");
+}
+
+// True when the name can be a database's directory name: one directory
+// below DATABASE, and nothing that would drive the terminal when shown.
+bool db_name_is_safe(const std::string& n) {
+  if (n.empty() || n == "." || n == ".." || has_char(n, '/') || has_char(n, '\\')) return false;
+  for (char c : n)
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') return false;
+  return true;
+}
+
+// Ends the program because a path would have to be cut.
+[[noreturn]] void overlong_path_fatal(const std::string& path) {
+  output_enable();
+  std::string message =
+      "Fatal Error: Path longer than " + std::to_string(max_dir_path) + " characters: " + path;
+  out_writeln(message);
+  dir_hint();
+  report_write(message);
+  report_close();
+  program_exit(1);
 }
 
 }  // namespace
@@ -43,17 +65,24 @@ database* open_db(std::string_view name) {
   out_writeln("Opening " + n + " database...");
   bool master = n == "MASTER";
   out_writeln(master ? "This is the master database..." : "This is a user [" + n + "] database...");
+  std::string too_long = db_overlong_path(n);
+  if (!too_long.empty()) overlong_path_fatal(too_long);
   database* db = create_db(master ? "master" : n);
   db->directory = path_join(database_root(), n);
   return db;
+}
+
+std::string db_overlong_path(std::string_view name) {
+  std::string path = path_join(path_join(database_root(), name), "RELATION");
+  return path.size() > max_dir_path ? path : std::string();
 }
 
 void create_database(database* master_db, std::string_view name, std::string_view description) {
   std::string n(name);
   out_writeln("Creating database " + n + "...");
   // A name that is no single directory name would place the database
-  // outside the DATABASE directory.
-  bool failed = n.empty() || has_char(n, '/') || has_char(n, '\\') || n == "." || n == "..";
+  // outside the DATABASE directory; one too long would have its paths cut.
+  bool failed = !db_name_is_safe(n) || !db_overlong_path(n).empty();
   if (!failed) {
     std::string base = path_join(database_root(), n);
     const char* const parts[] = {"ERRORS", "REPORTS", "RELATION", "SOURCE"};

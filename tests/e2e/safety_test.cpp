@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,11 +128,80 @@ TEST(SafetyE2E, PathsShownWithTheirSpellingOnDisk) {
   for (const std::string& given : {env.data(), shouted}) {
     run_result r = env.run("STATUS\nEXIT\n", {"DIR=" + given});
     EXPECT_EQ(r.code, 0) << given;
-    EXPECT_TRUE(contains(r.out, "Data directory is set to " + env.data() +
-                                    "/DATABASE/USER/RELATION\n"))
+    EXPECT_TRUE(
+        contains(r.out, "Data directory is set to " + env.data() + "/DATABASE/USER/RELATION\n"))
         << given << "\n"
         << r.out;
   }
+}
+
+// No path is ever cut: a database whose relation directory would not fit is
+// refused at CREATE DATABASE, and a data directory too long at start.
+TEST(SafetyE2E, PathsTooLongAreRefusedNotCut) {
+  kova_env env;
+  const std::string catalogue = env.rel_dir("MASTER") + "/KOVADATA.REL";
+  const std::string before = env.read(catalogue);
+  const long room = 127 - static_cast<long>((env.data() + "/DATABASE//RELATION").size());
+  ASSERT_GT(room, 2) << "the test directory leaves no room for a database name";
+  const std::string fits(static_cast<std::size_t>(room), 'D');
+  const std::string one_more = fits + "D";
+
+  run_result r = env.run("CREATE DATABASE " + one_more + " too long\nEXIT\n");
+  EXPECT_TRUE(
+      contains(session(r), "Error: #33: Database could not be created.\n" + one_more + "\n"))
+      << session(r);
+  EXPECT_FALSE(env.exists(env.db(one_more)));
+  EXPECT_EQ(env.read(catalogue), before);
+
+  // The longest name that fits keeps every file where it belongs.
+  env.run("CREATE DATABASE " + fits + " fits\nUSE " + fits +
+          "\nCREATE RELATION R (A STRING)\nADD R\nKEPT\nN\nEXIT\n");
+  EXPECT_EQ(env.read(env.rel_dir(fits) + "/R.REL"), "KEPT\\\r\n");
+  EXPECT_TRUE(env.exists(env.rel_dir(fits) + "/R.FLD"));
+  r = env.run("USE " + fits + "\nPRINT R\nEXIT\n");
+  EXPECT_TRUE(contains(session(r), "\nKEPT\n")) << session(r);
+
+  // The master database's relation directory is the longest path at start.
+  struct row {
+    const char* name;
+    std::size_t length;  // of the data directory
+    bool starts;
+  };
+  const row rows[] = {{"longest that fits", 102, true}, {"one more", 103, false}};
+  for (const row& c : rows) {
+    std::string link = env.root() + "/";
+    ASSERT_LT(link.size(), c.length) << c.name;
+    link += std::string(c.length - link.size(), 'L');
+    std::filesystem::create_directory_symlink(env.data(), link);
+    r = env.run("CREATE RELATION " + std::string(c.starts ? "S" : "T") + " (A STRING)\nEXIT\n",
+                {"DIR=" + link});
+    EXPECT_EQ(r.code, c.starts ? 0 : 1) << c.name << "\n" << r.out;
+    EXPECT_EQ(contains(r.out, "Fatal Error: Path longer than 127 characters: " + link +
+                                  "/DATABASE/MASTER/RELATION\n"),
+              !c.starts)
+        << c.name << "\n"
+        << r.out;
+    EXPECT_EQ(env.exists(env.rel_dir("USER") + (c.starts ? "/S.FLD" : "/T.FLD")), c.starts)
+        << c.name;
+    std::filesystem::remove(link);
+  }
+  EXPECT_EQ(env.read(catalogue), before + fits + "\\" + fits + "\\\r\n");
+}
+
+// Database names that could drive the terminal when shown are refused.
+TEST(SafetyE2E, DatabaseNamesWithControlCharactersRefused) {
+  kova_env env;
+  const std::string catalogue = env.rel_dir("MASTER") + "/KOVADATA.REL";
+  const std::string before = env.read(catalogue);
+  for (const std::string name : {"RED\x1b[31M", "BELL\x07", "TAB\tX", "DEL\x7f"}) {
+    run_result r = env.run("CREATE DATABASE " + name + " hostile\nEXIT\n");
+    EXPECT_TRUE(contains(session(r), "Error: #33: Database could not be created.\n")) << r.out;
+    EXPECT_FALSE(env.exists(env.db(name))) << name;
+  }
+  EXPECT_EQ(env.read(catalogue), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.data() + "/DATABASE"),
+                          std::filesystem::directory_iterator()),
+            5);
 }
 
 }  // namespace
