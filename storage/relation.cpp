@@ -74,6 +74,18 @@ bool is_master(const database* db) {
   return db_name(db) == "MASTER";
 }
 
+// True when the relation named name is one that db keeps whatever happens:
+// a system table of the master database. It is never made temporary,
+// renamed or erased, since without the catalogue no database opens.
+bool is_kept_table(const database* db, std::string_view name) {
+  return is_master(db) && is_system_table(name);
+}
+
+// The line that tells why a system table is left as it is.
+void refuse_system_table(const std::string& name, const char* change) {
+  out_writeln(name + " is a KOVA system table: it cannot be " + change + ".");
+}
+
 // The base name of a file name: the text before its first ".".
 std::string base_name(std::string_view file_name) {
   return std::string(file_name.substr(0, file_name.find('.')));
@@ -233,6 +245,10 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
     errorproc(14, old_name);
     return nullptr;
   }
+  if (is_kept_table(db, rel->name)) {
+    refuse_system_table(rel->name, "renamed");
+    return nullptr;
+  }
   std::string name = name_of(new_name);
   if (!name_is_safe(name)) {
     errorproc(26, "Relation " + name);
@@ -380,6 +396,7 @@ void tmp_indicator_create(const database* db, std::string_view name) {
 }
 
 void relation_erase_files(const database* db, const relation* rel) {
+  if (is_kept_table(db, rel->name)) return;
   std::string dir = relation_dir(db);
   for (const std::string& file : list_matching(dir, rel->name + ".*")) {
     int rc = erase_file(path_join(dir, file));
@@ -465,7 +482,15 @@ void relations_retrieve(database* db, orphan_question erase_orphan) {
       continue;
     }
     if (master) out_writeln(n + " is a KOVA system table!");
-    relation_insert(db, relation_Read(dir, file));
+    relation* rel = relation_Read(dir, file);
+    // An indicator file left beside a system table marks nothing: the
+    // table stays permanent.
+    if (master && rel->temporary) {
+      std::string tmp_path = path_join(dir, n + ".TMP");
+      if (erase_file(tmp_path) != 0) errorproc(10, tmp_path);
+      rel->temporary = false;
+    }
+    relation_insert(db, rel);
   }
   out_newline();
 }
@@ -473,6 +498,10 @@ void relations_retrieve(database* db, orphan_question erase_orphan) {
 void relation_toggle_temporary(database* db, std::string_view name) {
   relation* rel = relation_find(db, name);
   if (rel == nullptr) return;
+  if (is_kept_table(db, rel->name)) {
+    refuse_system_table(rel->name, "made temporary");
+    return;
+  }
   std::string tmp_path = path_join(relation_dir(db), rel->name + ".TMP");
   if (!path_exists(tmp_path)) {
     tmp_indicator_create(db, rel->name);

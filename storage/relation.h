@@ -32,7 +32,8 @@ void relation_assign_files(relation* rel);
 void relation_close_files(relation* rel);
 // Writes the N.TMP indicator file; a file that cannot be created is fatal.
 void tmp_indicator_create(const database* db, std::string_view name);
-// Erases every file N.* of the relation; a failure is fatal.
+// Erases every file N.* of the relation; a failure is fatal. A system table
+// of the master database is never erased.
 void relation_erase_files(const database* db, const relation* rel);
 // Frees rel and sets it nil, erasing its files when it is temporary (but not
 // those of the master database before shutdown). The caller unlinks it.
@@ -52,9 +53,11 @@ using orphan_question = bool (*)();
 // database the files of every relation but the system tables are erased.
 void relations_retrieve(database* db, orphan_question erase_orphan = nullptr);
 // Flips the temporary flag of the relation named name and its indicator file;
-// an unknown name does nothing.
+// an unknown name does nothing, a system table of the master database is
+// refused with a message.
 void relation_toggle_temporary(database* db, std::string_view name);
-// RENAME of a relation (old is a name) or an attribute (old is REL.ATTR).
+// RENAME of a relation (old is a name) or an attribute (old is REL.ATTR); nil
+// when refused, also for a system table of the master database.
 relation* relation_rename(database* db, std::string_view old_name, std::string_view new_name);
 // Marks every relation of the master database but its system tables
 // temporary, then disposes them all (error 32 for another database).

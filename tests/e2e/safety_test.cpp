@@ -204,4 +204,39 @@ TEST(SafetyE2E, DatabaseNamesWithControlCharactersRefused) {
             5);
 }
 
+// The catalogue of databases survives every attempt to make it temporary.
+TEST(SafetyE2E, SystemTableIsNeverErased) {
+  kova_env env;
+  const std::string dir = env.rel_dir("MASTER");
+  const std::string catalogue = env.read(dir + "/KOVADATA.REL");
+  const std::string definitions = env.read(dir + "/KOVADATA.FLD");
+  ASSERT_FALSE(catalogue.empty());
+  struct row {
+    const char* name;
+    std::string input;
+  };
+  const row rows[] = {
+      {"CHANGE in USE MASTER", "USE MASTER\nCHANGE KOVADATA\nLIST\nEXIT\n"},
+      {"RENAME in USE MASTER", "USE MASTER\nX = RENAME (KOVADATA) (GONE)\nEXIT\n"},
+      {"indicator file left on disk", "EXIT\n"},
+  };
+  for (const row& c : rows) {
+    if (std::string(c.name) == "indicator file left on disk")
+      env.write(dir + "/KOVADATA.TMP", "Temporary Indicator file. Do not Delete!\r\n");
+    run_result r = env.run(c.input);
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_EQ(env.read(dir + "/KOVADATA.REL"), catalogue) << c.name << "\n" << r.out;
+    EXPECT_EQ(env.read(dir + "/KOVADATA.FLD"), definitions) << c.name;
+    EXPECT_FALSE(env.exists(dir + "/KOVADATA.TMP")) << c.name;
+    // Every database of the catalogue still opens.
+    r = env.run("USE COMPANY\nLIST\nEXIT\n");
+    EXPECT_TRUE(contains(session(r), "EMP ")) << c.name << "\n" << session(r);
+    EXPECT_FALSE(contains(session(r), "Error: #29")) << c.name;
+  }
+  run_result r = env.run("USE MASTER\nCHANGE KOVADATA\nEXIT\n");
+  EXPECT_TRUE(
+      contains(session(r), "KOVADATA is a KOVA system table: it cannot be made temporary.\n"))
+      << session(r);
+}
+
 }  // namespace
