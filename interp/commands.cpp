@@ -16,6 +16,7 @@
 #include "interp/loop.h"
 #include "interp/session.h"
 #include "interp/status.h"
+#include "interp/transfer.h"
 #include "ops/indexed.h"
 #include "ops/operators.h"
 #include "ops/project.h"
@@ -346,6 +347,12 @@ void run_command(std::uint8_t code, std::string& rest) {
       break;
     case code_break:
       console_break_checking_on();
+      break;
+    case code_import:
+      import_command(loop.current_db, rest);
+      break;
+    case code_export:
+      export_command(loop.current_db, rest);
       break;
     default:
       // Operator words are expressions; the loop evaluates them.

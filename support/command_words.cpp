@@ -26,6 +26,8 @@ const command_entry command_table[command_count + 2] = {
     {"WHAT", 46},      {"USE", 47},       {"DIR", 48},        {"IOON", 49},
     {"RENAME", 50},    {"PANIC", 51},     {"BREAK", 52},      {"CASE", 53},
     {"DUPLICATE", 54}, {"CACHE", 55},     {"ITERATIVE", 57},  {"PARSE", 58},
+    {"IMPORT", 69},    {"EXPORT", 70},    {"SQL", 71},        {"EXPLAIN", 72},
+    {"EXERCISES", 73}, {"EXERCISE", 74},  {"CHECK", 75},
     {"", 0},  // the terminating entry
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-constexpr int command_count = 64;
+constexpr int command_count = 71;
 
 // The codes by name (45 and 56 have no word; 0 means not a command).
 constexpr std::uint8_t code_none = 0;          // not a command
@@ -67,14 +67,21 @@ constexpr std::uint8_t code_duplicate = 54;    // DUPLICATE
 constexpr std::uint8_t code_cache = 55;        // CACHE
 constexpr std::uint8_t code_iterative = 57;    // ITERATIVE
 constexpr std::uint8_t code_parse = 58;        // PARSE
+constexpr std::uint8_t code_import = 69;       // IMPORT
+constexpr std::uint8_t code_export = 70;       // EXPORT
+constexpr std::uint8_t code_sql = 71;          // SQL
+constexpr std::uint8_t code_explain = 72;      // EXPLAIN
+constexpr std::uint8_t code_exercises = 73;    // EXERCISES
+constexpr std::uint8_t code_exercise = 74;     // EXERCISE
+constexpr std::uint8_t code_check = 75;        // CHECK
 
 struct command_entry {
   const char* word;   // the command word, upper case
   std::uint8_t code;  // stable code; the evaluators use it too
 };
 
-// Entries 1..64 in their fixed order, then the terminating entry (empty, 0);
-// index 0 is unused.
+// Entries 1..64 in their fixed order, the words added since after them, then
+// the terminating entry (empty, 0); index 0 is unused.
 extern const command_entry command_table[command_count + 2];
 
 // Code of the upper-cased word, 0 when it is no command word.

@@ -41,6 +41,13 @@ TEST(InterpCommandTable, Lookup) {
       {"CACHE", 55},
       {"ITERATIVE", 57},
       {"PARSE", 58},
+      {"IMPORT", 69},
+      {"EXPORT", 70},
+      {"SQL", 71},
+      {"EXPLAIN", 72},
+      {"EXERCISES", 73},
+      {"EXERCISE", 74},
+      {"CHECK", 75},
       // No abbreviations, no partial words, nothing for empty text.
       {"STAT", 0},
       {"STATUSES", 0},
@@ -84,7 +91,7 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
 
 TEST(InterpCommandTable, TableShapeAndWords) {
   EXPECT_EQ(std::string(command_table[1].word), "EXIT");
-  EXPECT_EQ(std::string(command_table[command_count].word), "PARSE");
+  EXPECT_EQ(std::string(command_table[64].word), "PARSE");  // the last of the original 64
   EXPECT_EQ(std::string(command_table[command_count + 1].word), "");
   EXPECT_EQ(command_table[command_count + 1].code, 0);
   for (int i = 1; i <= command_count; ++i) {

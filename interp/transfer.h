@@ -1,0 +1,19 @@
+// IMPORT and EXPORT: relations in from CSV files and out to CSV files or SQL
+// scripts, paths taken relative to the working directory. Nothing half made
+// is left behind: a file is checked whole before its relation is created,
+// and an export is written under a temporary name and renamed at the end.
+#pragma once
+
+#include <string>
+
+#include "storage/records.h"
+
+// IMPORT name FROM path [AS (attribute type, ...)]: rest is the text after
+// the command word. Creates the permanent relation in db and tells how many
+// tuples it took and how many duplicates it dropped; a file that cannot be
+// taken is refused with its line, and nothing is created.
+void import_command(database* db, std::string rest);
+// EXPORT name TO path [REPLACE]: a path ending in .sql gets SQL statements,
+// any other CSV. An existing file is replaced only after a Y on a terminal,
+// or with REPLACE.
+void export_command(database* db, std::string rest);
