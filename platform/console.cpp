@@ -99,10 +99,6 @@ bool console_is_tty() {
   return stdout_tty;
 }
 
-bool console_input_is_tty() {
-  return ::isatty(STDIN_FILENO) != 0;
-}
-
 void console_write(std::string_view text) {
   // Byte 251 is the check mark of the DOS character set; it never occurs in
   // valid UTF-8, so it can be replaced safely. A CR LF pair inside a text is

@@ -13,8 +13,6 @@
 // and arranges that window and colours are reset however the program ends.
 void console_init();
 bool console_is_tty();
-// True when standard input is a terminal (a person can answer a question).
-bool console_input_is_tty();
 
 // Writes the text to standard output and flushes.
 void console_write(std::string_view text);

@@ -78,7 +78,9 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
       {"VER", 39},       {"VERSION", 39},    {"L", 40},         {"#", 41},        {"REPORT", 42},
       {"TIMING", 43},    {"USTIME", 44},     {"WHAT", 46},      {"USE", 47},      {"DIR", 48},
       {"IOON", 49},      {"RENAME", 50},     {"PANIC", 51},     {"BREAK", 52},    {"CASE", 53},
-      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},
+      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},    {"IMPORT", 69},
+      {"EXPORT", 70},    {"SQL", 71},        {"EXPLAIN", 72},   {"EXERCISES", 73}, {"EXERCISE", 74},
+      {"CHECK", 75},
   };
   for (int i = 1; i <= command_count; ++i) {
     const row& r = rows[i - 1];
