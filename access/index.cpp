@@ -689,8 +689,10 @@ void indexes_retrieve(database* db) {
         key_name[dot + 1] = key_name[dot + 1] == 'd' ? 'i' : 'I';
       std::string key_path = path_join(dir, key_name);
       if (!file_exists(key_path)) {
-        settings.output_on = true;  // the reason the program stops must show
-        fatal_error(key_path, 1);
+        // The database stays usable: only this index is left out.
+        report_visibly(index_file_error, "Index key file " + key_path + " is missing; index " +
+                                             found + " not loaded");
+        continue;
       }
       idx_node* root = read_keys(key_path, rel->directory.str() + rel->rel_file.str());
       index_register(index_list, db, name, primary, secondary, root);

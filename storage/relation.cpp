@@ -457,8 +457,13 @@ void relations_retrieve(database* db, orphan_question erase_orphan) {
     // The base name is what precedes ".REL"; one that no relation could
     // have been created with is left alone.
     std::string n = upper_case(file.substr(0, file.size() - tuple_extension.size()));
-    if (!name_is_safe(n) || n.size() > bstr<8>::capacity) {
+    if (!name_is_safe(n)) {
       errorproc(26, "Relation " + n);
+      continue;
+    }
+    if (n.size() > bstr<8>::capacity) {
+      errorproc(26, "Relation " + n + ": longer than " + std::to_string(bstr<8>::capacity) +
+                        " characters");
       continue;
     }
     // A relation still in the list keeps its one record: a second record of

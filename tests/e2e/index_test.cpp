@@ -206,13 +206,22 @@ TEST_F(IndexCommands, DamagedIndexFiles) {
   EXPECT_TRUE(contains(empty.out, "is empty; index not loaded")) << empty.out;
   EXPECT_FALSE(contains(empty.out, "1 -> Relation: EMP")) << empty.out;
 
-  // A descriptor file without its key file stops the program.
+  // A descriptor file without its key file is reported and skipped; the
+  // database stays usable and the files stay as they were.
   env.write(dir + "/EMP.D01", "EMP\r\nDNO\r\n\r\n\r\n\r\n");
   env.remove(dir + "/EMP.I01");
-  run_result missing = env.run("USE MASTER\nUSE USER\nINDEXES\nEXIT\n");
-  EXPECT_EQ(missing.code, 1) << missing.out;
-  EXPECT_TRUE(contains(missing.out, "Fatal Error: #1")) << missing.out;
-  EXPECT_TRUE(contains(missing.out, "EMP.I01")) << missing.out;
+  run_result missing = env.run("USE MASTER\nUSE USER\nINDEXES\nPRINT EMP\nEXIT\n");
+  EXPECT_EQ(missing.code, 0) << missing.out;
+  EXPECT_TRUE(contains(missing.out,
+                       "Error: #39: Index could not be stored, read or built.\n"
+                       "Index key file " +
+                           dir +
+                           "/EMP.I01 is missing; index EMP.D01 "
+                           "not loaded\n"))
+      << missing.out;
+  EXPECT_FALSE(contains(missing.out, "1 -> Relation: EMP")) << missing.out;
+  EXPECT_TRUE(contains(session(missing), row({"3", "BROWN", "9"}))) << missing.out;
+  EXPECT_TRUE(env.exists(dir + "/EMP.D01"));
 }
 
 TEST_F(IndexCommands, BadInput) {

@@ -199,8 +199,10 @@ TEST(StorageE2E, NamesThatWouldLeaveTheRelationDirectory) {
   std::string out = session(r);
   for (const char* refused :
        {"Relation A/B\n", "Relation ../X\n", "Relation ../EVIL\n", "Relation A\\B\n"})
-    EXPECT_TRUE(contains(out, "Error: #26: A relation name may not contain \"*\" or \"?\".\n" +
-                                  std::string(refused)))
+    EXPECT_TRUE(contains(out,
+                         "Error: #26: A relation name may not be empty nor contain \"*\", \"?\", "
+                         "\"/\", \"\\\" or \".\".\n" +
+                             std::string(refused)))
         << refused;
   EXPECT_TRUE(contains(out, "Error: #8: Relation already exists.\nrelation: OTHER\n"));
   for (const char* path : {"/X.REL", "/EVIL.REL", "/RELATION/A", "/B.REL"})
@@ -279,7 +281,7 @@ TEST(StorageE2E, OverLongFileNameOnDiskIsLeftAlone) {
   env.write(dir + "/LONGERNAME.FLD", "A\r\nSTRING\r\n");
   run_result r = env.run("LIST\nEXIT\n");
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(contains(r.out, "Relation LONGERNAME\n"));
+  EXPECT_TRUE(contains(r.out, "Relation LONGERNAME: longer than 8 characters\n")) << r.out;
   EXPECT_EQ(env.read(dir + "/LONGERNAME.REL"), "X\\\r\n");
   EXPECT_TRUE(env.exists(dir + "/LONGERNAME.FLD"));
 }
