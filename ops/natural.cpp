@@ -1,0 +1,222 @@
+// Natural join, semi-join, anti-join and division. Matching on the shared
+// attributes goes through a table of the second operand's match keys made
+// once per call, so each operand is read once; the second operand's rows
+// are held in memory for the natural join, and the first operand's for the
+// division, which decides about a candidate only after seeing all of it.
+// Semi- and anti-join on a condition read the second operand again for
+// every tuple of the first, as JOIN does, and stop at the first partner.
+#include "ops/natural.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ops/operators.h"
+#include "ops/rows.h"
+#include "ops/select.h"
+#include "storage/field.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+#include "support/errors.h"
+
+namespace {
+
+bool is_blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The values of one row at the given positions, in that order.
+row pick(const row& values, const std::vector<int>& positions) {
+  row out;
+  out.reserve(positions.size());
+  for (int p : positions) out.push_back(values[static_cast<std::size_t>(p)]);
+  return out;
+}
+
+// Semi- or anti-join on the shared attributes: the rows of rel1 whose key
+// is (wanted) or is not among rel2's keys.
+relation* match_shared(database* db, relation* rel1, relation* rel2, bool wanted,
+                       std::string_view result_name) {
+  attribute_list list1 = relation_attributes(rel1);
+  match_columns on1, on2;
+  shared_attributes(list1, relation_attributes(rel2), on1, on2);
+  relation* result = create_result_from(db, list1, result_name, long_result_name);
+  if (result == nullptr) return nullptr;
+  std::unordered_set<std::string> keys;
+  std::string key;
+  for (const row& r : relation_rows(rel2)) {
+    if (match_key(r, on2, key)) keys.insert(key);
+  }
+  tuple* work = tuple_new(result);
+  for (const row& r : relation_rows(rel1)) {
+    bool partnered = match_key(r, on1, key) && keys.count(key) > 0;
+    if (partnered == wanted) write_row(work, r);
+  }
+  tuple_dispose(work, true);
+  return result;
+}
+
+// True when some tuple of rel2 makes the condition hold with t1.
+bool has_partner(condition_list& list, const tuple* t1, relation* rel2) {
+  text_file file;
+  int count = 0;
+  for (tuple* t2 = tuple_findfirst(rel2, file, count); t2 != nullptr;
+       tuple_findnext(t2, file, count)) {
+    if (condition_holds(list, t1, t2)) {
+      tuple_close(t2, file);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Semi- or anti-join on a condition.
+relation* match_condition(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                          bool wanted, std::string_view result_name) {
+  condition_list list;
+  build_condition_list(std::string(condition), list);
+  if (list.too_long) return nullptr;
+  relation* result =
+      create_result_from(db, relation_attributes(rel1), result_name, long_result_name);
+  if (result == nullptr) return nullptr;
+  tuple* work = tuple_new(result);
+  text_file file;
+  int count = 0;
+  for (tuple* t1 = tuple_findfirst(rel1, file, count); t1 != nullptr;
+       tuple_findnext(t1, file, count)) {
+    if (has_partner(list, t1, rel2) != wanted) continue;
+    copy_values(t1, work);
+    file_pos position = 0;
+    tuple_write(work, position);
+  }
+  tuple_dispose(work, true);
+  return result;
+}
+
+relation* semi_or_anti(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                       bool wanted, std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  if (is_blank(condition)) return match_shared(db, rel1, rel2, wanted, result_name);
+  return match_condition(db, rel1, rel2, condition, wanted, result_name);
+}
+
+}  // namespace
+
+relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  attribute_list list1 = relation_attributes(rel1);
+  attribute_list list2 = relation_attributes(rel2);
+  match_columns on1, on2;
+  shared_attributes(list1, list2, on1, on2);
+  // The result: rel1's attributes, then those of rel2 that are not shared.
+  attribute_list out = list1;
+  std::vector<int> rest2;
+  for (std::size_t j = 0; j < list2.size(); ++j) {
+    if (attribute_position(list1, list2[j].name) >= 0) continue;
+    rest2.push_back(static_cast<int>(j));
+    out.push_back(list2[j]);
+  }
+  relation* result = create_result_from(db, out, result_name, short_result_name);
+  if (result == nullptr) return nullptr;
+
+  std::vector<row> rows2 = relation_rows(rel2);
+  std::unordered_map<std::string, std::vector<std::size_t>> partners;
+  std::string key;
+  for (std::size_t j = 0; j < rows2.size(); ++j) {
+    if (match_key(rows2[j], on2, key)) partners[key].push_back(j);
+  }
+  tuple* work = tuple_new(result);
+  for (const row& r1 : relation_rows(rel1)) {
+    if (!match_key(r1, on1, key)) continue;
+    auto found = partners.find(key);
+    if (found == partners.end()) continue;
+    for (std::size_t j : found->second) {
+      row combined = r1;
+      for (int p : rest2) combined.push_back(rows2[j][static_cast<std::size_t>(p)]);
+      write_row(work, combined);
+    }
+  }
+  tuple_dispose(work, true);
+  return result;
+}
+
+relation* semijoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                   std::string_view result_name) {
+  return semi_or_anti(db, rel1, rel2, condition, true, result_name);
+}
+
+relation* antijoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                   std::string_view result_name) {
+  return semi_or_anti(db, rel1, rel2, condition, false, result_name);
+}
+
+relation* divide(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  attribute_list list1 = relation_attributes(rel1);
+  attribute_list list2 = relation_attributes(rel2);
+  // The divisor's columns in rel1 (in rel2's order) and the quotient's.
+  match_columns divisor1, divisor2;
+  bool fits = !list2.empty();
+  for (std::size_t j = 0; j < list2.size() && fits; ++j) {
+    int i = attribute_position(list1, list2[j].name);
+    fits = i >= 0;
+    if (!fits) break;
+    bool numeric =
+        list1[static_cast<std::size_t>(i)].type == type_integer && list2[j].type == type_integer;
+    divisor1.columns.push_back(i);
+    divisor1.numeric.push_back(numeric);
+    divisor2.columns.push_back(static_cast<int>(j));
+    divisor2.numeric.push_back(numeric);
+  }
+  match_columns quotient;
+  attribute_list out;
+  for (std::size_t i = 0; i < list1.size() && fits; ++i) {
+    if (attribute_position(list2, list1[i].name) >= 0) continue;
+    quotient.columns.push_back(static_cast<int>(i));
+    quotient.numeric.push_back(list1[i].type == type_integer);
+    out.push_back(list1[i]);
+  }
+  if (!fits || out.empty()) {
+    errorproc(9, "Division of: " + relation_name(rel1) + " and " + relation_name(rel2));
+    return nullptr;
+  }
+  relation* result = create_result_from(db, out, result_name, short_result_name);
+  if (result == nullptr) return nullptr;
+
+  // The divisor's tuples, numbered; one with an empty value is matched by
+  // no tuple of rel1, so then no candidate qualifies.
+  std::map<std::string, std::size_t> divisor;
+  bool divisor_empty = true;
+  bool unmatchable = false;
+  std::string key;
+  for (const row& r : relation_rows(rel2)) {
+    divisor_empty = false;
+    if (!match_key(r, divisor2, key)) {
+      unmatchable = true;
+      continue;
+    }
+    divisor.emplace(key, divisor.size());
+  }
+  // For each candidate (by its match key), the divisor tuples it comes with.
+  std::vector<row> rows1 = relation_rows(rel1);
+  std::unordered_map<std::string, std::set<std::size_t>> covered;
+  std::string candidate;
+  for (const row& r : rows1) {
+    if (!match_key(r, quotient, candidate) || !match_key(r, divisor1, key)) continue;
+    auto found = divisor.find(key);
+    if (found != divisor.end()) covered[candidate].insert(found->second);
+  }
+  tuple* work = tuple_new(result);
+  for (const row& r : rows1) {
+    bool qualifies = divisor_empty;
+    if (!qualifies && !unmatchable && match_key(r, quotient, candidate)) {
+      auto found = covered.find(candidate);
+      qualifies = found != covered.end() && found->second.size() == divisor.size();
+    }
+    if (qualifies) write_row(work, pick(r, quotient.columns));
+  }
+  tuple_dispose(work, true);
+  return result;
+}

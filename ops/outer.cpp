@@ -1,0 +1,106 @@
+// The outer joins by nested loops, as JOIN: the second operand is read again
+// for every tuple of the first, and every pair for which the condition holds
+// is written. A first operand's tuple that found no partner follows its
+// (absent) pairs; the second operand's tuples that no pair used are written
+// after all pairs, in their file order, from one more reading of it. The
+// condition is taken apart once.
+#include "ops/outer.h"
+
+#include <string>
+#include <vector>
+
+#include "ops/operators.h"
+#include "ops/select.h"
+#include "storage/relation.h"
+#include "storage/tuple.h"
+
+namespace {
+
+// Which operands keep their unmatched tuples.
+struct kept_sides {
+  bool left = false;
+  bool right = false;
+};
+
+// Fills the result's work tuple: rel1's part from t1 (empty values when t1
+// is nil), then rel2's part from t2 (likewise), and writes it.
+void write_padded(tuple* work, const tuple* t1, int width1, const tuple* t2, int width2) {
+  int slot = 1;
+  const tuple* parts[] = {t1, t2};
+  const int widths[] = {width1, width2};
+  for (int part = 0; part < 2; ++part) {
+    for (int i = 1; i <= widths[part]; ++i, ++slot) {
+      if (slot > max_attributes || work->tdatum[slot] == nullptr ||
+          work->tdatum[slot]->fld == nullptr)
+        break;
+      const tuple* from = parts[part];
+      bool has = from != nullptr && from->tdatum[i] != nullptr;
+      work->tdatum[slot]->value = has ? from->tdatum[i]->value.str() : std::string();
+    }
+  }
+  file_pos position = 0;
+  tuple_write(work, position);
+}
+
+relation* outer_join(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                     kept_sides kept, std::string_view result_name) {
+  condition_list list;
+  build_condition_list(std::string(condition), list);
+  if (list.too_long) return nullptr;
+  relation* result = create_result_pair(db, rel1, rel2, result_name);
+  if (result == nullptr) return nullptr;
+  const int width1 = rel1->attribute_count;
+  const int width2 = rel2->attribute_count;
+  std::vector<bool> used2;  // by the ordinal of rel2's tuples, from 0
+  tuple* work = tuple_new(result);
+  text_file file1;
+  int count1 = 0;
+  for (tuple* t1 = tuple_findfirst(rel1, file1, count1); t1 != nullptr;
+       tuple_findnext(t1, file1, count1)) {
+    bool partnered = false;
+    text_file file2;
+    int count2 = 0;
+    std::size_t ordinal = 0;
+    for (tuple* t2 = tuple_findfirst(rel2, file2, count2); t2 != nullptr;
+         tuple_findnext(t2, file2, count2), ++ordinal) {
+      if (used2.size() <= ordinal) used2.push_back(false);
+      if (!condition_holds(list, t1, t2)) continue;
+      partnered = true;
+      used2[ordinal] = true;
+      write_padded(work, t1, width1, t2, width2);
+    }
+    if (!partnered && kept.left) write_padded(work, t1, width1, nullptr, width2);
+  }
+  if (kept.right) {
+    text_file file2;
+    int count2 = 0;
+    std::size_t ordinal = 0;
+    for (tuple* t2 = tuple_findfirst(rel2, file2, count2); t2 != nullptr;
+         tuple_findnext(t2, file2, count2), ++ordinal) {
+      if (ordinal < used2.size() && used2[ordinal]) continue;
+      write_padded(work, nullptr, width1, t2, width2);
+    }
+  }
+  tuple_dispose(work, true);
+  return result;
+}
+
+}  // namespace
+
+relation* leftjoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                   std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  return outer_join(db, rel1, rel2, condition, {true, false}, result_name);
+}
+
+relation* rightjoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                    std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  return outer_join(db, rel1, rel2, condition, {false, true}, result_name);
+}
+
+relation* fulljoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
+                   std::string_view result_name) {
+  if (rel1 == nullptr || rel2 == nullptr) return nullptr;
+  return outer_join(db, rel1, rel2, condition, {true, true}, result_name);
+}
