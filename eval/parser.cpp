@@ -20,12 +20,8 @@
 
 #include <string>
 
-#include "ops/indexed.h"
-#include "ops/join.h"
+#include "eval/operation.h"
 #include "ops/operators.h"
-#include "ops/project.h"
-#include "ops/select.h"
-#include "ops/setops.h"
 #include "platform/heap.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
@@ -42,8 +38,8 @@ constexpr int prefix_depth_limit = 7;
 
 // Code of a word compared exactly with the table's words, which are all upper
 // case: a word with small letters matches none.
-std::uint8_t exact_lookup(const std::string& word) {
-  if (word.empty() || upper_case(word) != word) return 0;
+command_code exact_lookup(const std::string& word) {
+  if (word.empty() || upper_case(word) != word) return code_none;
   return command_lookup(word);
 }
 
@@ -70,103 +66,63 @@ void timing_summary(const std::string& stamp, std::string_view what) {
   out_writeln(stamp + " Wrote " + counter_text(settings.tuples_written) + " tuples.");
 }
 
-// Label of a prefix operation in error 19; "UNKNOWN" for a command word that
-// is no prefix operation.
-const char* prefix_label(std::uint8_t code) {
-  switch (code) {
-    case code_display:
-      return "DISPLAY";
-    case code_project:
-      return "PROJECT";
-    case code_select:
-      return "SELECT";
-    case code_union:
-      return "UNION";
-    case code_intersect:
-      return "INTERSECT";
-    case code_difference:
-      return "DIFFERENCE";
-    case code_product:
-      return "PRODUCT";
-    case code_join:
-    case code_smjoin:
-      return "JOIN";
-    default:
-      return "UNKNOWN";
-  }
+// True when text holds word delimiters only (blanks, brackets, ...).
+bool all_delimiters(std::string_view text) {
+  for (char c : text)
+    if (!is_word_delimiter(c)) return false;
+  return true;
 }
 
-relation* set_operation(std::uint8_t code, database* db, relation* r1, relation* r2,
-                        std::string_view result_name) {
-  switch (code) {
-    case code_union:
-      return union_(db, r1, r2, result_name);
-    case code_intersect:
-      return intersect(db, r1, r2, result_name);
-    case code_difference:
-      return difference(db, r1, r2, result_name);
-    default:
-      return product(db, r1, r2, result_name);
-  }
+// True when text holds nothing but word delimiters once its first word is
+// taken out: the word was all an expression had outside its groups.
+bool nothing_but_word(std::string text) {
+  cut_word(text, ' ');
+  return all_delimiters(text);
 }
 
-bool is_binary(std::uint8_t code) {
-  return code == code_union || code == code_intersect || code == code_difference ||
-         code == code_product;
+// The prefix evaluator's label of an operation in error 19; "UNKNOWN" for a
+// command word that is no operation of this notation.
+const char* prefix_label(const operation_entry* op) {
+  return op != nullptr && op->in_prefix ? op->prefix_label : "UNKNOWN";
 }
 
 // One prefix operation whose word was found in the table; args is the
-// bracketed group after the word. The operands handed to the operator are
-// pushed onto stack.
-relation* prefix_operation(database* db, std::uint8_t code, std::string args,
-                           const std::string& word, std::string_view result_name,
-                           rtion_stack*& stack, int depth) {
+// bracketed group after the word, whole the expression it came from, and
+// word_alone tells whether the word was all that whole held besides args. The
+// operands handed to the operator are pushed onto stack; an operation that
+// gives its operand back passes it through, and a missing one is not shown.
+relation* prefix_operation(database* db, const operation_entry& op, std::string args,
+                           bool word_alone, const std::string& word, const std::string& whole,
+                           std::string_view result_name, rtion_stack*& stack, int depth) {
   const std::string args_copy = args;
   std::string op1 = bracket_extract(args, 1);
   if (op1 == args_copy) {
     errorproc(24, "Whilst evaluating " + op1);
     return nullptr;
   }
-  timing_line(" Executing " + word);
-  relation* r1 = evaluate_prefix(db, op1, "", stack, depth + 1);
-  switch (code) {
-    case code_display:
-      if (r1 != nullptr) display_relation(r1);
-      return r1;
-    case code_project:
-    case code_select: {
-      std::string param = bracket_extract(args, 1);
-      relation* result = code == code_project ? project(db, r1, param, result_name)
-                                              : select(db, r1, param, result_name);
-      rtion_push_stack(stack, r1);
-      return result;
-    }
-    default: {
-      std::string op2 = bracket_extract(args, 1);
-      relation* r2 = evaluate_prefix(db, op2, "", stack, depth + 1);
-      relation* result;
-      if (code == code_join || code == code_smjoin) {
-        std::string cond = bracket_extract(args, 1);
-        result = code == code_join ? join(db, r1, r2, cond, result_name)
-                                   : smjoin(db, r1, r2, cond, result_name);
-      } else {
-        result = set_operation(code, db, r1, r2, result_name);
-      }
-      rtion_push_stack(stack, r1);
-      rtion_push_stack(stack, r2);
-      return result;
-    }
+  const int operands = operand_count(op.form);
+  std::string op2 = operands == 2 ? bracket_extract(args, 1) : std::string();
+  std::string text = takes_text(op.form) ? bracket_extract(args, 1) : std::string();
+  if (!word_alone || !all_delimiters(args)) {
+    errorproc(24, "Whilst evaluating " + whole);
+    return nullptr;
   }
-}
-
-bool is_prefix_operation(std::uint8_t code) {
-  return code == code_display || code == code_project || code == code_select || is_binary(code) ||
-         code == code_join || code == code_smjoin;
+  timing_line(" Executing " + word);
+  operation_args a;
+  a.left = evaluate_prefix(db, op1, "", stack, depth + 1);
+  if (op.gives_operand)
+    return a.left == nullptr ? nullptr : apply_operation(db, op.code, a, result_name);
+  if (operands == 2) a.right = evaluate_prefix(db, op2, "", stack, depth + 1);
+  a.text = text;
+  relation* result = apply_operation(db, op.code, a, result_name);
+  rtion_push_stack(stack, a.left);
+  if (operands == 2) rtion_push_stack(stack, a.right);
+  return result;
 }
 
 // The groups of an infix text: the first, the second, the word outside them
 // and the third group; rest keeps the operation word only when there were
-// three groups.
+// three groups. A second group of blanks alone is empty.
 struct infix_parts {
   std::string g1, g2, word, g3, rest;
 };
@@ -176,63 +132,113 @@ infix_parts infix_split(std::string_view expression) {
   p.rest = text255(expression).str();
   p.g1 = bracket_extract(p.rest, 1);
   p.g2 = bracket_extract(p.rest, 1);
+  if (p.g2.find_first_not_of(' ') == std::string::npos) p.g2.clear();
   p.word = first_word(p.rest, ' ');
   p.g3 = bracket_extract(p.rest, 1);
   return p;
+}
+
+// The one-operand operation written after a single group ("(R) DISPLAY"):
+// nothing stands outside the groups and the second holds just its word.
+// Nil when the expression is no such form.
+const operation_entry* postfix_operation(const infix_parts& p) {
+  if (!p.word.empty()) return nullptr;
+  const operation_entry* op = operation_find(command_lookup(first_word(p.g2, ' ')));
+  if (op == nullptr || op->form != operand_form::one) return nullptr;
+  return op;
 }
 
 relation* infix_operand(database* db, const std::string& text, rtion_stack*& stack, int depth) {
   return evaluate_infix(db, text, "", stack, depth + 1);
 }
 
-// An infix text of two groups with the operation word outside them.
+// How the infix evaluator's timing lines name a postfix operation, and
+// whether its counts leave out the work of its operand.
+struct postfix_timing {
+  command_code code;
+  const char* doing;  // "Displaying " + operand
+  const char* done;   // "Displayed " + operand
+  bool own_counts;    // counters cleared after the operand is evaluated
+};
+
+const postfix_timing postfix_timings[] = {
+    {code_display, " Displaying ", "Displayed ", true},
+    {code_duplicate, " Duplicating ", "Duplicate ", false},
+};
+
+relation* infix_postfix(database* db, const operation_entry& op, const infix_parts& p,
+                        std::string_view result_name, rtion_stack*& stack, int depth,
+                        std::string& done) {
+  postfix_timing timing = {op.code, " Executing ", "Executed ", false};
+  for (const postfix_timing& t : postfix_timings)
+    if (t.code == op.code) timing = t;
+  timing_begin(done, timing.done + p.g1, timing.doing + p.g1);
+  operation_args a;
+  a.left = infix_operand(db, p.g1, stack, depth);
+  if (timing.own_counts) tuple_counters_reset();
+  return apply_operation(db, op.code, a, result_name);
+}
+
+// An infix text of two groups with the operation word outside them, or of
+// one group followed by a postfix word. A command word that is no operation
+// fails without a message; an operation whose condition is missing too.
 relation* infix_two_groups(database* db, const infix_parts& p, std::string_view expression,
                            std::string_view result_name, rtion_stack*& stack, int depth,
                            std::string& done) {
   const std::string word = upper_case(p.word);
-  const std::uint8_t code = command_lookup(word);
-  if (code != code_none) {
+  const command_code code = command_lookup(word);
+  const operation_entry* op = operation_find(code);
+  if (code != code_none && (op == nullptr || op->form != operand_form::one) &&
+      nothing_but_word(p.g3)) {
     timing_begin(done, "Executed " + word, " Executing " + word);
     tuple_counters_reset();
-    switch (code) {
-      case code_select:
-        return select(db, infix_operand(db, p.g1, stack, depth), p.g2, result_name);
-      case code_project:
-        return project(db, infix_operand(db, p.g1, stack, depth), p.g2, result_name);
-      case code_union:
-      case code_intersect:
-      case code_difference:
-      case code_product: {
-        relation* r1 = infix_operand(db, p.g1, stack, depth);
-        relation* r2 = infix_operand(db, p.g2, stack, depth);
-        return set_operation(code, db, r1, r2, result_name);
-      }
-      case code_display: {
-        relation* r = infix_operand(db, p.g1, stack, depth);
-        display_relation(r);
-        return r;
-      }
-      case code_rename:
-        return relation_rename(db, p.g1, p.g2);
-      default:
+    if (op == nullptr) return nullptr;
+    operation_args a;
+    switch (op->form) {
+      case operand_form::one_and_text:
+        a.left = infix_operand(db, p.g1, stack, depth);
+        a.text = p.g2;
+        break;
+      case operand_form::two:
+        a.left = infix_operand(db, p.g1, stack, depth);
+        a.right = infix_operand(db, p.g2, stack, depth);
+        break;
+      case operand_form::names:
+        a.left_text = p.g1;
+        a.text = p.g2;
+        break;
+      case operand_form::one:
+      case operand_form::two_and_text:
         return nullptr;
     }
+    return apply_operation(db, code, a, result_name);
   }
-  // The word after a single group stands inside g2.
-  const std::string postfix = first_word(p.g2, ' ');
-  if (postfix == "DISPLAY") {
-    timing_begin(done, "Displayed " + p.g1, " Displaying " + p.g1);
-    relation* result = infix_operand(db, p.g1, stack, depth);
-    tuple_counters_reset();
-    display_relation(result);
-    return result;
-  }
-  if (postfix == "DUPLICATE") {
-    timing_begin(done, "Duplicate " + p.g1, " Duplicating " + p.g1);
-    return duplicate_relation(db, infix_operand(db, p.g1, stack, depth), result_name);
+  if (code == code_none) {
+    const operation_entry* postfix = postfix_operation(p);
+    if (postfix != nullptr && nothing_but_word(p.g2))
+      return infix_postfix(db, *postfix, p, result_name, stack, depth, done);
   }
   errorproc(24, "Whilst evaluating " + std::string(expression));
   return nullptr;
+}
+
+// An infix text of three groups: the operation of two operands and a
+// condition, its word outside the groups.
+relation* infix_three_groups(database* db, const infix_parts& p, std::string_view expression,
+                             std::string_view result_name, rtion_stack*& stack, int depth,
+                             std::string& done) {
+  const std::string word = upper_case(first_word(p.rest, ' '));
+  const operation_entry* op = operation_find(command_lookup(word));
+  if (op == nullptr || op->form != operand_form::two_and_text || !nothing_but_word(p.rest)) {
+    errorproc(24, "Whilst evaluating " + std::string(expression));
+    return nullptr;
+  }
+  timing_begin(done, "Executed " + word, " Executing " + word);
+  operation_args a;
+  a.left = infix_operand(db, p.g1, stack, depth);
+  a.right = infix_operand(db, p.g2, stack, depth);
+  a.text = p.g3;
+  return apply_operation(db, op->code, a, result_name);
 }
 
 // Hangs a new node for expression below node on the given side.
@@ -240,6 +246,42 @@ void add_child(parse_node* node, std::uint8_t side, const bstr<255>& expression)
   parse_node* child = new_parse_node(node, side);
   child->expression = expression;
   (side == side_left ? node->left : node->right) = child;
+}
+
+// Refuses a node whose text the parse cannot wholly use: error 24 now, and
+// the execution stops there.
+void refuse(parse_node* node) {
+  errorproc(24, "Whilst evaluating " + node->expression);
+  node->refused = true;
+}
+
+// A node of two groups with the operation word outside them.
+void parse_two_groups(parse_node* node, const infix_parts& p) {
+  node->word = upper_case(node->word);
+  const command_code code = command_lookup(node->word);
+  if (code == code_none) return;
+  if (!nothing_but_word(p.g3)) {
+    refuse(node);
+    return;
+  }
+  node->operation = code;
+  trace("Parser: (Branch node) Query: " + node->expression);
+  const operation_entry* op = operation_find(code);
+  const operand_form form = op != nullptr ? op->form : operand_form::names;
+  if (op != nullptr && form == operand_form::one) {
+    refuse(node);  // the second group would go unused
+  } else if (op != nullptr && form == operand_form::one_and_text) {
+    add_child(node, side_left, node->g1);
+    node->right_done = true;
+  } else if (op != nullptr && form == operand_form::two) {
+    add_child(node, side_left, node->g1);
+    add_child(node, side_right, node->g2);
+  } else if (op != nullptr && form == operand_form::names) {
+    node->left_done = true;
+    node->right_done = true;
+  } else {
+    errorproc(38, node->word);
+  }
 }
 
 // Parses one node of the tree: cuts its expression into groups, names the
@@ -254,34 +296,29 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
   if (node->parent == nullptr) node->result_name = result_name;
 
   if (node->g2.empty()) {
-    node->operation = op_relation;
+    node->operation = code_relation;
     trace("Parser: (Leaf node) Relation: " + node->expression);
-  } else if (first_word(node->g2, ' ') == "DUPLICATE") {
+  } else if (const operation_entry* postfix = postfix_operation(p)) {
+    if (!nothing_but_word(p.g2)) {
+      refuse(node);
+      return;
+    }
     add_child(node, side_left, node->g1);
     node->right_done = true;
-    node->operation = code_duplicate;
+    node->operation = postfix->code;
   } else if (p.rest.empty()) {
-    node->word = upper_case(node->word);
-    const std::uint8_t code = command_lookup(node->word);
-    if (code == code_none) return;
-    node->operation = code;
-    trace("Parser: (Branch node) Query: " + node->expression);
-    if (code == code_project || code == code_select) {
-      add_child(node, side_left, node->g1);
-      node->right_done = true;
-    } else if (is_binary(code)) {
-      add_child(node, side_left, node->g1);
-      add_child(node, side_right, node->g2);
-    } else if (code == code_rename) {
-      node->left_done = true;
-      node->right_done = true;
-    } else {
-      errorproc(38, node->word);
+    parse_two_groups(node, p);
+  } else {
+    const command_code code = command_lookup(upper_case(first_word(p.rest, ' ')));
+    const operation_entry* op = operation_find(code);
+    if (op == nullptr || op->form != operand_form::two_and_text) return;
+    if (!nothing_but_word(p.rest)) {
+      refuse(node);
+      return;
     }
-  } else if (first_word(p.rest, ' ') == "JOIN") {
     add_child(node, side_left, node->g1);
     add_child(node, side_right, node->g2);
-    node->operation = code_join;
+    node->operation = code;
   }
 }
 
@@ -306,47 +343,28 @@ parse_node* parse_next_node(parse_node* node) {
   return nullptr;
 }
 
-// Runs one node's operation on its operands; a missing relation stops the
-// execution.
+// Runs one node's operation on its operands; a missing relation, or a node
+// the parse refused, stops the execution.
 void parse_node_execute(database* db, parse_node* node, bool& stopped) {
-  switch (node->operation) {
-    case op_relation:
-      node->result = relation_find(db, node->g1);
-      if (node->result == nullptr) {
-        stopped = true;
-        errorproc(14, node->g1);
-      }
-      break;
-    case code_select:
-      node->result = select(db, node->lresult, node->g2, node->result_name);
-      break;
-    case code_project:
-      node->result = project(db, node->lresult, node->g2, node->result_name);
-      break;
-    case code_union:
-    case code_intersect:
-    case code_difference:
-    case code_product:
-      node->result =
-          set_operation(node->operation, db, node->lresult, node->rresult, node->result_name);
-      break;
-    case code_join:
-      node->result = join(db, node->lresult, node->rresult, node->g3, node->result_name);
-      break;
-    case code_duplicate:
-      node->result = duplicate_relation(db, node->lresult, node->result_name);
-      break;
-    case code_rename:
-      node->result = relation_rename(db, node->g1, node->g2);
-      break;
-    case code_display:
-      display_relation(node->lresult);
-      node->result = node->lresult;
-      break;
-    default:
-      errorproc(38, "Can't determine operation");
-      break;
+  if (node->refused) {
+    stopped = true;
+    return;
   }
+  if (node->operation == code_relation) {
+    node->result = relation_find(db, node->g1);
+    if (node->result == nullptr) {
+      stopped = true;
+      errorproc(14, node->g1);
+    }
+    return;
+  }
+  const operation_entry* op = operation_find(node->operation);
+  operation_args a;
+  a.left = node->lresult;
+  a.right = node->rresult;
+  a.left_text = node->g1;
+  a.text = op != nullptr && op->form == operand_form::two_and_text ? node->g3 : node->g2;
+  node->result = apply_operation(db, node->operation, a, node->result_name);
 }
 
 std::string result_text(const char* label, const relation* rel) {
@@ -400,16 +418,23 @@ relation* evaluate_prefix(database* db, std::string& expression, std::string_vie
     if (settings.debug) report_write("DEBUG: Processing: " + expression);
     trim_leading(expression);
     std::string label = "UNKNOWN";
-    const std::uint8_t code = exact_lookup(word);
+    const command_code code = exact_lookup(word);
     if (code == code_none) {
       timing_line(" Executing " + word);
-      result = relation_find(db, word);
       label = "FIND RELATION";
+      std::string rest = expression;
+      cut_word(rest, ' ');
+      if (all_delimiters(rest))
+        result = relation_find(db, word);
+      else
+        errorproc(24, "Whilst evaluating " + saved_text);
     } else {
       std::string args = bracket_extract(expression, 1);
-      label = prefix_label(code);
-      if (is_prefix_operation(code))
-        result = prefix_operation(db, code, args, word, result_name, stack, depth);
+      const operation_entry* op = operation_find(code);
+      label = prefix_label(op);
+      if (op != nullptr && op->in_prefix)
+        result = prefix_operation(db, *op, args, nothing_but_word(expression), word, saved_text,
+                                  result_name, stack, depth);
     }
     if (result == nullptr && error_state(false) != 1)
       errorproc(19, "Whilst executing: " + label + " in " + saved_text);
@@ -431,14 +456,7 @@ relation* evaluate_infix(database* db, std::string_view expression, std::string_
     timing_begin(done, "Retrieved " + p.g1, " Retrieving " + p.g1);
     result = relation_find(db, p.g1);
   } else if (!p.rest.empty()) {
-    if (first_word(p.rest, ' ') == "JOIN") {
-      timing_begin(done, "Executed JOIN", " Executing JOIN");
-      relation* r1 = infix_operand(db, p.g1, stack, depth);
-      relation* r2 = infix_operand(db, p.g2, stack, depth);
-      result = join(db, r1, r2, p.g3, result_name);
-    } else {
-      errorproc(24, "Whilst evaluating " + std::string(expression));
-    }
+    result = infix_three_groups(db, p, expression, result_name, stack, depth, done);
   } else {
     result = infix_two_groups(db, p, expression, result_name, stack, depth, done);
   }

@@ -9,8 +9,7 @@
 
 #include "eval/rt_stack.h"
 #include "storage/records.h"
-
-constexpr std::uint8_t op_relation = 56;  // a leaf: g1 names a relation
+#include "support/command_words.h"
 
 // Where a parse node hangs below its parent.
 constexpr std::uint8_t side_root = 0;
@@ -18,23 +17,24 @@ constexpr std::uint8_t side_left = 1;
 constexpr std::uint8_t side_right = 2;
 
 struct parse_node {
-  bstr<255> expression;           // the node's expression text
-  parse_node* left = nullptr;     // first operand's node
-  parse_node* right = nullptr;    // second operand's node
-  parse_node* parent = nullptr;   // nil for the root
-  bool left_done = false;         // build walk: left child entered or none to enter
-  bool right_done = false;        // build walk: right child entered or none to enter
-  relation* lresult = nullptr;    // execution: the left child's result
-  relation* rresult = nullptr;    // execution: the right child's result
-  relation* result = nullptr;     // execution: this node's result
-  std::uint8_t side = side_root;  // side_*: the root, or which child of parent
-  bstr<255> g1;                   // first bracketed group
-  bstr<255> g2;                   // second bracketed group
-  bstr<255> rest;                 // what was left after the groups
-  bstr<255> word;                 // the operation word
-  bstr<255> g3;                   // third group (the join condition)
-  bstr<255> result_name;          // set only on the root
-  std::uint8_t operation = 0;     // command-table code, op_relation, or code_none
+  bstr<255> expression;                // the node's expression text
+  parse_node* left = nullptr;          // first operand's node
+  parse_node* right = nullptr;         // second operand's node
+  parse_node* parent = nullptr;        // nil for the root
+  bool left_done = false;              // build walk: left child entered or none to enter
+  bool right_done = false;             // build walk: right child entered or none to enter
+  relation* lresult = nullptr;         // execution: the left child's result
+  relation* rresult = nullptr;         // execution: the right child's result
+  relation* result = nullptr;          // execution: this node's result
+  std::uint8_t side = side_root;       // side_*: the root, or which child of parent
+  bstr<255> g1;                        // first bracketed group
+  bstr<255> g2;                        // second bracketed group
+  bstr<255> rest;                      // what was left after the groups
+  bstr<255> word;                      // the operation word
+  bstr<255> g3;                        // third group (the join condition)
+  bstr<255> result_name;               // set only on the root
+  command_code operation = code_none;  // operation code, code_relation for a leaf, or none
+  bool refused = false;                // the parse could not use all of expression and said so
 };
 
 // The three evaluators. Each gives the expression's result relation, which

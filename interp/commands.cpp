@@ -40,7 +40,7 @@ constexpr std::size_t list_name_width = 16;  // name column of the relation list
 // A setting command: the setting it toggles and the label it is shown with
 // (USTIME has none: it shows the time format instead).
 struct setting_command {
-  std::uint8_t code;  // the command's code
+  command_code code;  // the command's code
   bool* setting;      // the setting in settings it toggles
   const char* label;  // how show_setting names it; nil shows the time format
 };
@@ -57,7 +57,7 @@ const setting_command setting_commands[] = {
     {code_parse, &settings.parse, "Display Parse Tree"},
 };
 
-const setting_command* find_setting_command(std::uint8_t code) {
+const setting_command* find_setting_command(command_code code) {
   for (const setting_command& s : setting_commands) {
     if (s.code == code) return &s;
   }
@@ -209,7 +209,7 @@ void new_relation_stack() {
 
 }  // namespace
 
-void run_command(std::uint8_t code, std::string& rest) {
+void run_command(command_code code, std::string& rest) {
   if (const setting_command* s = find_setting_command(code)) {
     toggle_setting(*s, rest);
     return;

@@ -8,4 +8,4 @@
 #include "support/command_words.h"
 
 // Runs the command of code with rest, the text after the command word.
-void run_command(std::uint8_t code, std::string& rest);
+void run_command(command_code code, std::string& rest);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/index.h"
+#include "eval/operation.h"
 #include "eval/parser.h"
 #include "interp/commands.h"
 #include "interp/input.h"
@@ -130,7 +131,7 @@ void run_line(std::string& line) {
 
   if (line_class == 1) {
     std::string word = cut_word(line, ' ');
-    std::uint8_t code = command_lookup(word);
+    command_code code = command_lookup(word);
     if (is_expression_code(code)) {
       loop.announce = true;
       result = evaluate(whole, first + line, "");

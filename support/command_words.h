@@ -7,86 +7,92 @@
 #include <string>
 #include <string_view>
 
-constexpr int command_count = 71;
+// The first 64 entries of the command table keep their order and codes; new
+// words are appended after them.
+constexpr int base_command_count = 64;
 
-// The codes by name (45 and 56 have no word; 0 means not a command).
-constexpr std::uint8_t code_none = 0;          // not a command
-constexpr std::uint8_t code_exit = 1;          // EXIT, QUIT, STOP
-constexpr std::uint8_t code_help = 2;          // ?, HELP
-constexpr std::uint8_t code_load = 3;          // LOAD
-constexpr std::uint8_t code_list = 4;          // LIST, SP_HELP
-constexpr std::uint8_t code_print = 5;         // PRINT
-constexpr std::uint8_t code_display = 6;       // DISPLAY
-constexpr std::uint8_t code_delete = 7;        // DELETE, ERASE
-constexpr std::uint8_t code_indexes = 8;       // INDEXES
-constexpr std::uint8_t code_project = 9;       // PROJECT
-constexpr std::uint8_t code_dispose = 10;      // DISPOSE
-constexpr std::uint8_t code_script = 11;       // @
-constexpr std::uint8_t code_bang = 12;         // !
-constexpr std::uint8_t code_union = 13;        // UNION
-constexpr std::uint8_t code_join = 14;         // JOIN
-constexpr std::uint8_t code_mem = 15;          // MEM
-constexpr std::uint8_t code_change = 16;       // CHANGE
-constexpr std::uint8_t code_specidx = 17;      // SPECIDX
-constexpr std::uint8_t code_idxprint = 18;     // IDXPRINT
-constexpr std::uint8_t code_idxstore = 19;     // IDXSTORE
-constexpr std::uint8_t code_intersect = 20;    // INTERSECT
-constexpr std::uint8_t code_difference = 21;   // DIFFERENCE, MINUS
-constexpr std::uint8_t code_product = 22;      // PRODUCT
-constexpr std::uint8_t code_select = 23;       // SELECT, RESTRICT
-constexpr std::uint8_t code_describe = 24;     // DESCRIBE
-constexpr std::uint8_t code_normal = 25;       // NORMAL
-constexpr std::uint8_t code_high = 26;         // HIGH
-constexpr std::uint8_t code_smjoin = 27;       // SMJOIN
-constexpr std::uint8_t code_flush = 28;        // FLUSH
-constexpr std::uint8_t code_create = 29;       // CREATE
-constexpr std::uint8_t code_add = 30;          // ADD
-constexpr std::uint8_t code_sources = 31;      // SOURCES
-constexpr std::uint8_t code_clear = 32;        // CLEAR
-constexpr std::uint8_t code_rmvtmp = 33;       // RMVTMP
-constexpr std::uint8_t code_prompt = 34;       // PROMPT
-constexpr std::uint8_t code_info = 35;         // INFO
-constexpr std::uint8_t code_status = 36;       // STATUS
-constexpr std::uint8_t code_debug = 37;        // DEBUG
-constexpr std::uint8_t code_infix = 38;        // INFIX
-constexpr std::uint8_t code_version = 39;      // VER, VERSION
-constexpr std::uint8_t code_list_source = 40;  // L
-constexpr std::uint8_t code_comment = 41;      // #
-constexpr std::uint8_t code_report = 42;       // REPORT
-constexpr std::uint8_t code_timing = 43;       // TIMING
-constexpr std::uint8_t code_ustime = 44;       // USTIME
-constexpr std::uint8_t code_what = 46;         // WHAT
-constexpr std::uint8_t code_use = 47;          // USE
-constexpr std::uint8_t code_dir = 48;          // DIR
-constexpr std::uint8_t code_ioon = 49;         // IOON
-constexpr std::uint8_t code_rename = 50;       // RENAME
-constexpr std::uint8_t code_panic = 51;        // PANIC
-constexpr std::uint8_t code_break = 52;        // BREAK
-constexpr std::uint8_t code_case = 53;         // CASE
-constexpr std::uint8_t code_duplicate = 54;    // DUPLICATE
-constexpr std::uint8_t code_cache = 55;        // CACHE
-constexpr std::uint8_t code_iterative = 57;    // ITERATIVE
-constexpr std::uint8_t code_parse = 58;        // PARSE
-constexpr std::uint8_t code_import = 69;       // IMPORT
-constexpr std::uint8_t code_export = 70;       // EXPORT
-constexpr std::uint8_t code_sql = 71;          // SQL
-constexpr std::uint8_t code_explain = 72;      // EXPLAIN
-constexpr std::uint8_t code_exercises = 73;    // EXERCISES
-constexpr std::uint8_t code_exercise = 74;     // EXERCISE
-constexpr std::uint8_t code_check = 75;        // CHECK
+// The command and operation codes by name. The codes are stable: scripts,
+// tests and the evaluators know them. 45 has no word; 56 is no word either
+// but the relation a parse tree leaf names; new codes follow 58.
+enum command_code : std::uint8_t {
+  code_none = 0,          // not a command
+  code_exit = 1,          // EXIT, QUIT, STOP
+  code_help = 2,          // ?, HELP
+  code_load = 3,          // LOAD
+  code_list = 4,          // LIST, SP_HELP
+  code_print = 5,         // PRINT
+  code_display = 6,       // DISPLAY
+  code_delete = 7,        // DELETE, ERASE
+  code_indexes = 8,       // INDEXES
+  code_project = 9,       // PROJECT
+  code_dispose = 10,      // DISPOSE
+  code_script = 11,       // @
+  code_bang = 12,         // !
+  code_union = 13,        // UNION
+  code_join = 14,         // JOIN
+  code_mem = 15,          // MEM
+  code_change = 16,       // CHANGE
+  code_specidx = 17,      // SPECIDX
+  code_idxprint = 18,     // IDXPRINT
+  code_idxstore = 19,     // IDXSTORE
+  code_intersect = 20,    // INTERSECT
+  code_difference = 21,   // DIFFERENCE, MINUS
+  code_product = 22,      // PRODUCT
+  code_select = 23,       // SELECT, RESTRICT
+  code_describe = 24,     // DESCRIBE
+  code_normal = 25,       // NORMAL
+  code_high = 26,         // HIGH
+  code_smjoin = 27,       // SMJOIN
+  code_flush = 28,        // FLUSH
+  code_create = 29,       // CREATE
+  code_add = 30,          // ADD
+  code_sources = 31,      // SOURCES
+  code_clear = 32,        // CLEAR
+  code_rmvtmp = 33,       // RMVTMP
+  code_prompt = 34,       // PROMPT
+  code_info = 35,         // INFO
+  code_status = 36,       // STATUS
+  code_debug = 37,        // DEBUG
+  code_infix = 38,        // INFIX
+  code_version = 39,      // VER, VERSION
+  code_list_source = 40,  // L
+  code_comment = 41,      // #
+  code_report = 42,       // REPORT
+  code_timing = 43,       // TIMING
+  code_ustime = 44,       // USTIME
+  code_what = 46,         // WHAT
+  code_use = 47,          // USE
+  code_dir = 48,          // DIR
+  code_ioon = 49,         // IOON
+  code_rename = 50,       // RENAME
+  code_panic = 51,        // PANIC
+  code_break = 52,        // BREAK
+  code_case = 53,         // CASE
+  code_duplicate = 54,    // DUPLICATE
+  code_cache = 55,        // CACHE
+  code_relation = 56,     // no word: an expression leaf that names a relation
+  code_iterative = 57,    // ITERATIVE
+  code_parse = 58,        // PARSE
+  code_import = 69,       // IMPORT
+  code_export = 70,       // EXPORT
+  code_sql = 71,          // SQL
+  code_explain = 72,      // EXPLAIN
+  code_exercises = 73,    // EXERCISES
+  code_exercise = 74,     // EXERCISE
+  code_check = 75,        // CHECK
+};
 
 struct command_entry {
   const char* word;   // the command word, upper case
-  std::uint8_t code;  // stable code; the evaluators use it too
+  command_code code;  // stable code; the evaluators use it too
 };
 
-// Entries 1..64 in their fixed order, the words added since after them, then
-// the terminating entry (empty, 0); index 0 is unused.
-extern const command_entry command_table[command_count + 2];
+// Entries 1..command_count: the 64 in their fixed order, then the words added
+// since; then the terminating entry (empty, code_none). Index 0 is unused.
+extern const command_entry command_table[];
+extern const int command_count;
 
-// Code of the upper-cased word, 0 when it is no command word.
-std::uint8_t command_lookup(std::string_view word);
-// The word of an entry with this code (the first such entry), "" when none.
+// Code of the upper-cased word, code_none when it is no command word.
+command_code command_lookup(std::string_view word);
+// For tests: the word of the first entry with this code, "" when none.
 std::string command_word(std::uint8_t code);
-// True for codes that are expressions, not commands.
-bool is_expression_code(std::uint8_t code);

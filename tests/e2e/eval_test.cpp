@@ -141,18 +141,44 @@ std::vector<row> infix_language_rows() {
        "",
        {},
        {"E18 could not be accessed/created."}},
+      {"sort-merge join, three groups",
+       "E19=(R) SMJOIN (R) (R.A = R.A)",
+       "E19",
+       {"1\\X\\1\\X\\", "2\\Y\\2\\Y\\"},
+       {"E19 Returned."}},
+      {"blank before the only group", "E20 = (R)", "", {}, {"R Returned."}, {"Error: #"}},
+      {"postfix display returns its operand",
+       "E21=(R) DISPLAY",
+       "",
+       {},
+       {"Relation: R", "R Returned."}},
+      {"text after the groups",
+       "E22=(R) UNION (S) JUNK",
+       "E22",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating (R) UNION (S) JUNK", "E22 could not"}},
+      {"text after a postfix word",
+       "E23=(R) DUPLICATE JUNK",
+       "E23",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating (R) DUPLICATE JUNK", "E23 could not"}},
+      {"a fourth group",
+       "E24=(R) JOIN (T) (A=T.C) (B='X')",
+       "E24",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating (R) JOIN (T) (A=T.C) (B='X')", "E24 could not"}},
   };
 }
 
 TEST(EvalInfix, OperatorsNotationsAndNesting) {
   std::vector<row> rows = infix_language_rows();
   const std::vector<row> own = {
-      {"postfix display returns its operand",
-       "E30=(R) DISPLAY",
+      {"display cannot use a second group",
+       "E31=DISPLAY (R) (S)",
        "",
        {},
-       {"Relation: R", "R Returned."}},
-      {"display word before", "E31=DISPLAY (R) (S)", "", {}, {"Relation: R", "R Returned."}},
+       {"Error: #24: ", "Whilst evaluating DISPLAY (R) (S)", "E31 could not"},
+       {"Relation: R"}},
       {"missing operand", "E32=(NOSUCH) UNION (S)", "", {}, {"E32 could not be accessed/created."}},
       {"operand in two brackets",
        "E33=(((R))) UNION (S)",
@@ -186,12 +212,11 @@ TEST(EvalInfix, OperatorsNotationsAndNesting) {
        {},
        {"E37 could not be accessed/created."},
        {"Error: #"}},
-      {"duplicate with a second group is silent",
+      {"duplicate cannot use a second group",
        "E38=(R) DUPLICATE (S)",
-       "",
-       {},
-       {"E38 could not be accessed/created."},
-       {"Error: #"}},
+       "E38",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating (R) DUPLICATE (S)", "E38 could not"}},
       {"operands are still there", "E39=(R) UNION (S)", "E39", rs_union, {"E39 Returned."}},
   };
   rows.insert(rows.end(), own.begin(), own.end());
@@ -216,11 +241,6 @@ TEST(EvalIterative, OperatorsNotationsAndNesting) {
        "",
        {},
        {"Error: #38: ", "Can't determine operation", "E34 could not"}},
-      {"postfix display is no operation here",
-       "E35=(R) DISPLAY",
-       "",
-       {},
-       {"Error: #38: ", "Can't determine operation", "E35 could not"}},
       {"command word",
        "E36=(R) DELETE (S)",
        "",
@@ -314,6 +334,23 @@ TEST(EvalPrefix, OperatorsNestingAndErrors) {
        {"Error: #19: ", "Whilst executing: UNKNOWN in L",
         "Error: #19: ", "Whilst executing: UNION in UNION ((L) (S))", "E17 could not"}},
       {"unnamed", "UNION ((R) (S))", "", {}, {" Returned."}, {"could not"}},
+      {"blank before the only group", "E19 = (R)", "", {}, {"R Returned."}, {"Error: #"}},
+      {"an infix expression is not wholly used",
+       "P3=(R) SELECT (A='1')",
+       "P3",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating (R) SELECT (A='1')", "P3 could not"},
+       {"R Returned."}},
+      {"a group the operation does not use",
+       "E20=UNION ((R) (S) (T))",
+       "E20",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating UNION ((R) (S) (T))", "E20 could not"}},
+      {"text after the operation's group",
+       "E21=UNION ((R) (S)) JUNK",
+       "E21",
+       {"<missing>"},
+       {"Error: #24: ", "Whilst evaluating UNION ((R) (S)) JUNK", "E21 could not"}},
   };
   run_table(prefix_evaluator, rows);
 }
@@ -348,6 +385,21 @@ TEST(EvalIterative, ParseShowsTheTreeBeforeExecution) {
     EXPECT_GE(at, 0) << e << "\n" << run.out;
     if (at < 0) break;
   }
+}
+
+// The sort-merge join and postfix DISPLAY are nodes like the others.
+TEST(EvalIterative, ParseShowsJoinAndDisplayNodes) {
+  kova_env env;
+  write_fixture(env);
+  run_result run = env.run("PARSE Y\nX=((R) SMJOIN (S) (R.A = S.A)) DISPLAY\nEXIT\n");
+  EXPECT_TRUE(in_order(
+      run.out, {"ROOT NODE\n", "Expression: ((R) SMJOIN (S) (R.A = S.A)) DISPLAY\n", "LEFT NODE\n",
+                "Depth: 1\n", "Expression: (R) SMJOIN (S) (R.A = S.A)\n", "LEFT NODE\n",
+                "Depth: 2\n", "Expression: R\n", "RIGHT NODE\n", "Depth: 2\n", "Expression: S\n",
+                "Relation: ", "2                         Y", " Returned."}))
+      << run.out;
+  for (const char* refusal : {"Error: #24: ", "Error: #38: "})
+    EXPECT_FALSE(contains(run.out, refusal)) << run.out;
 }
 
 TEST(EvalIterative, TraceOfBuildAndExecution) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "eval/operation.h"
 #include "support/settings.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
     const char* word;
     int code;
   };
-  const row rows[command_count] = {
+  const row rows[base_command_count] = {
       {"EXIT", 1},       {"QUIT", 1},        {"STOP", 1},       {"?", 2},         {"HELP", 2},
       {"LOAD", 3},       {"LIST", 4},        {"SP_HELP", 4},    {"PRINT", 5},     {"DISPLAY", 6},
       {"DELETE", 7},     {"ERASE", 7},       {"INDEXES", 8},    {"PROJECT", 9},   {"DISPOSE", 10},
@@ -82,7 +83,7 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
       {"EXPORT", 70},    {"SQL", 71},        {"EXPLAIN", 72},   {"EXERCISES", 73}, {"EXERCISE", 74},
       {"CHECK", 75},
   };
-  for (int i = 1; i <= command_count; ++i) {
+  for (int i = 1; i <= base_command_count; ++i) {
     const row& r = rows[i - 1];
     ASSERT_NE(command_table[i].word, nullptr) << i;
     EXPECT_EQ(std::string(command_table[i].word), r.word) << i;
@@ -93,7 +94,7 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
 
 TEST(InterpCommandTable, TableShapeAndWords) {
   EXPECT_EQ(std::string(command_table[1].word), "EXIT");
-  EXPECT_EQ(std::string(command_table[64].word), "PARSE");  // the last of the original 64
+  EXPECT_EQ(std::string(command_table[base_command_count].word), "PARSE");
   EXPECT_EQ(std::string(command_table[command_count + 1].word), "");
   EXPECT_EQ(command_table[command_count + 1].code, 0);
   for (int i = 1; i <= command_count; ++i) {
@@ -110,7 +111,7 @@ TEST(InterpCommandTable, TableShapeAndWords) {
 TEST(InterpCommandTable, ExpressionCodes) {
   int expressions = 0;
   for (int code = 0; code < 256; ++code)
-    if (is_expression_code(static_cast<std::uint8_t>(code))) ++expressions;
+    if (is_expression_code(static_cast<command_code>(code))) ++expressions;
   EXPECT_EQ(expressions, 12);
   for (const char* w : {"DISPLAY", "PROJECT", "!", "UNION", "JOIN", "INTERSECT", "MINUS", "PRODUCT",
                         "SELECT", "SMJOIN", "RENAME", "DUPLICATE"})

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 struct node_view {
   int side;
   int operation;
@@ -36,8 +35,9 @@ void flatten(const parse_node* node, const parse_node* parent, std::vector<node_
   EXPECT_EQ(node->parent, parent);
   EXPECT_EQ(node->result_name.str(), parent == nullptr ? name : "");
   // Only a join reads its third group; elsewhere it is a working text.
-  out.push_back({node->side, node->operation, node->g1.str(), node->g2.str(),
-                 node->operation == 14 ? node->g3.str() : ""});
+  const bool joins = node->operation == code_join || node->operation == code_smjoin;
+  out.push_back(
+      {node->side, node->operation, node->g1.str(), node->g2.str(), joins ? node->g3.str() : ""});
   flatten(node->left, node, out, name);
   flatten(node->right, node, out, name);
 }
@@ -54,16 +54,16 @@ class ParseTreeTest : public ::testing::Test {
 };
 
 TEST_F(ParseTreeTest, ShapesOfExpressions) {
-  const node_view r{1, op_relation, "R", "", ""};
-  const node_view s{2, op_relation, "S", "", ""};
+  const node_view r{1, code_relation, "R", "", ""};
+  const node_view s{2, code_relation, "S", "", ""};
   struct row {
     const char* name;
     const char* expression;
     std::vector<node_view> nodes;
   };
   const std::vector<row> rows = {
-      {"relation alone", "R", {{0, op_relation, "R", "", ""}}},
-      {"relation in brackets", "(R)", {{0, op_relation, "R", "", ""}}},
+      {"relation alone", "R", {{0, code_relation, "R", "", ""}}},
+      {"relation in brackets", "(R)", {{0, code_relation, "R", "", ""}}},
       {"union, word between", "(R) UNION (S)", {{0, 13, "R", "S", ""}, r, s}},
       {"union, word before", "UNION (R) (S)", {{0, 13, "R", "S", ""}, r, s}},
       {"union, word after", "(R) (S) UNION", {{0, 13, "R", "S", ""}, r, s}},
@@ -75,7 +75,7 @@ TEST_F(ParseTreeTest, ShapesOfExpressions) {
        {{0, 13, "R", "(S) SELECT (A=1)", ""},
         r,
         {2, 23, "S", "A=1", ""},
-        {1, op_relation, "S", "", ""}}},
+        {1, code_relation, "S", "", ""}}},
       {"nested left operand",
        "((R) SELECT (A=1)) PROJECT (B)",
        {{0, 9, "(R) SELECT (A=1)", "B", ""}, {1, 23, "R", "A=1", ""}, r}},
@@ -83,9 +83,13 @@ TEST_F(ParseTreeTest, ShapesOfExpressions) {
       {"join with condition", "(R) JOIN (S) (A=B)", {{0, 14, "R", "S", "A=B"}, r, s}},
       {"join without condition", "(R) JOIN (S)", {{0, 14, "R", "S", " JOIN "}}},
       {"three groups without join", "(R) UNION (S) (A=B)", {{0, 0, "R", "S", ""}}},
-      {"postfix display", "(R) DISPLAY", {{0, 0, "R", " DISPLAY", ""}}},
+      {"postfix display", "(R) DISPLAY", {{0, 6, "R", " DISPLAY", ""}, r}},
+      {"sort-merge join", "(R) SMJOIN (S) (R.A=S.A)", {{0, 27, "R", "S", "R.A=S.A"}, r, s}},
+      {"blanks around the only group", " (R) ", {{0, code_relation, "R", "", ""}}},
       {"postfix duplicate", "(R) DUPLICATE", {{0, 54, "R", " DUPLICATE", ""}, r}},
-      {"duplicate before the word", "(R) PROJECT (DUPLICATE)", {{0, 54, "R", "DUPLICATE", ""}, r}},
+      {"a postfix word as the second group",
+       "(R) PROJECT (DUPLICATE)",
+       {{0, 9, "R", "DUPLICATE", ""}, r}},
       {"rename", "(OLD) RENAME (NEW)", {{0, 50, "OLD", "NEW", ""}}},
       {"command word", "(R) DELETE (S)", {{0, 7, "R", "S", ""}}},
       {"unknown word", "(R) FROB (S)", {{0, 0, "R", "S", ""}}},
@@ -96,8 +100,8 @@ TEST_F(ParseTreeTest, ShapesOfExpressions) {
         r,
         s,
         {2, 21, "S", "R", ""},
-        {1, op_relation, "S", "", ""},
-        {2, op_relation, "R", "", ""}}},
+        {1, code_relation, "S", "", ""},
+        {2, code_relation, "R", "", ""}}},
   };
   for (const row& c : rows) {
     testing::internal::CaptureStdout();
@@ -126,6 +130,38 @@ TEST_F(ParseTreeTest, CommandWordThatIsNoOperationIsReportedWithItsWord) {
     ASSERT_NE(root, nullptr) << c.expression;
     EXPECT_EQ(root->left, nullptr) << c.expression;
     parse_tree_dispose(root);
+  }
+}
+
+// A node whose text the parse cannot wholly use is error 24 naming the text;
+// it gets no children, and its execution runs nothing and gives no result.
+TEST_F(ParseTreeTest, TextNotWhollyUsedIsRefused) {
+  struct row {
+    const char* name;
+    const char* expression;
+    const char* refused;  // the node's text that error 24 names
+  };
+  const row rows[] = {
+      {"word after two groups", "(R) UNION (S) X", "(R) UNION (S) X"},
+      {"fourth group of a join", "(R) JOIN (S) (A=B) (C=D)", "(R) JOIN (S) (A=B) (C=D)"},
+      {"text after a postfix word", "(R) DISPLAY X", "(R) DISPLAY X"},
+      {"a second group a postfix operation cannot use", "(R) DUPLICATE (S)", "(R) DUPLICATE (S)"},
+      {"inside an operand", "(R) UNION ((S) PROJECT (A) B)", "(S) PROJECT (A) B"},
+  };
+  for (const row& c : rows) {
+    testing::internal::CaptureStdout();
+    parse_node* root = parse_tree_build(c.expression, "X");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(std::string("Error: #24: message 24\nWhilst evaluating ") + c.refused),
+              std::string::npos)
+        << c.name << ": " << out;
+    const parse_node* node = root->right != nullptr ? root->right : root;
+    EXPECT_TRUE(node->refused) << c.name;
+    EXPECT_EQ(node->left, nullptr) << c.name;
+    EXPECT_EQ(node->right, nullptr) << c.name;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(parse_tree_execute(nullptr, root), nullptr) << c.name;
+    testing::internal::GetCapturedStdout();
   }
 }
 
