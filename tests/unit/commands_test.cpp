@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "eval/operation.h"
@@ -66,24 +67,25 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
     const char* word;
     int code;
   };
-  const row rows[base_command_count] = {
-      {"EXIT", 1},       {"QUIT", 1},        {"STOP", 1},       {"?", 2},         {"HELP", 2},
-      {"LOAD", 3},       {"LIST", 4},        {"SP_HELP", 4},    {"PRINT", 5},     {"DISPLAY", 6},
-      {"DELETE", 7},     {"ERASE", 7},       {"INDEXES", 8},    {"PROJECT", 9},   {"DISPOSE", 10},
-      {"@", 11},         {"SOURCES", 31},    {"!", 12},         {"UNION", 13},    {"JOIN", 14},
-      {"MEM", 15},       {"CHANGE", 16},     {"SPECIDX", 17},   {"IDXPRINT", 18}, {"IDXSTORE", 19},
-      {"INTERSECT", 20}, {"DIFFERENCE", 21}, {"MINUS", 21},     {"PRODUCT", 22},  {"SELECT", 23},
-      {"RESTRICT", 23},  {"DESCRIBE", 24},   {"NORMAL", 25},    {"HIGH", 26},     {"SMJOIN", 27},
-      {"FLUSH", 28},     {"CREATE", 29},     {"ADD", 30},       {"CLEAR", 32},    {"RMVTMP", 33},
-      {"PROMPT", 34},    {"INFO", 35},       {"STATUS", 36},    {"DEBUG", 37},    {"INFIX", 38},
-      {"VER", 39},       {"VERSION", 39},    {"L", 40},         {"#", 41},        {"REPORT", 42},
-      {"TIMING", 43},    {"USTIME", 44},     {"WHAT", 46},      {"USE", 47},      {"DIR", 48},
-      {"IOON", 49},      {"RENAME", 50},     {"PANIC", 51},     {"BREAK", 52},    {"CASE", 53},
-      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},    {"IMPORT", 69},
+  const row rows[] = {
+      {"EXIT", 1},       {"QUIT", 1},        {"STOP", 1},       {"?", 2},          {"HELP", 2},
+      {"LOAD", 3},       {"LIST", 4},        {"SP_HELP", 4},    {"PRINT", 5},      {"DISPLAY", 6},
+      {"DELETE", 7},     {"ERASE", 7},       {"INDEXES", 8},    {"PROJECT", 9},    {"DISPOSE", 10},
+      {"@", 11},         {"SOURCES", 31},    {"!", 12},         {"UNION", 13},     {"JOIN", 14},
+      {"MEM", 15},       {"CHANGE", 16},     {"SPECIDX", 17},   {"IDXPRINT", 18},  {"IDXSTORE", 19},
+      {"INTERSECT", 20}, {"DIFFERENCE", 21}, {"MINUS", 21},     {"PRODUCT", 22},   {"SELECT", 23},
+      {"RESTRICT", 23},  {"DESCRIBE", 24},   {"NORMAL", 25},    {"HIGH", 26},      {"SMJOIN", 27},
+      {"FLUSH", 28},     {"CREATE", 29},     {"ADD", 30},       {"CLEAR", 32},     {"RMVTMP", 33},
+      {"PROMPT", 34},    {"INFO", 35},       {"STATUS", 36},    {"DEBUG", 37},     {"INFIX", 38},
+      {"VER", 39},       {"VERSION", 39},    {"L", 40},         {"#", 41},         {"REPORT", 42},
+      {"TIMING", 43},    {"USTIME", 44},     {"WHAT", 46},      {"USE", 47},       {"DIR", 48},
+      {"IOON", 49},      {"RENAME", 50},     {"PANIC", 51},     {"BREAK", 52},     {"CASE", 53},
+      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},     {"IMPORT", 69},
       {"EXPORT", 70},    {"SQL", 71},        {"EXPLAIN", 72},   {"EXERCISES", 73}, {"EXERCISE", 74},
       {"CHECK", 75},
   };
-  for (int i = 1; i <= base_command_count; ++i) {
+  ASSERT_EQ(static_cast<int>(std::size(rows)), command_count);
+  for (int i = 1; i <= command_count; ++i) {
     const row& r = rows[i - 1];
     ASSERT_NE(command_table[i].word, nullptr) << i;
     EXPECT_EQ(std::string(command_table[i].word), r.word) << i;

@@ -87,7 +87,9 @@ TEST_F(OperationTable, EveryCodeThroughTheDispatcher) {
     EXPECT_EQ(relation_name(result), *r.result ? r.result : "RESULT") << r.name;
     EXPECT_EQ(tuples_of(result), r.tuples) << r.name << "\n" << out;
     EXPECT_EQ(out.find("Error"), std::string::npos) << r.name << "\n" << out;
-    if (r.code == code_display) EXPECT_NE(out.find("Relation: R"), std::string::npos) << out;
+    if (r.code == code_display) {
+      EXPECT_NE(out.find("Relation: R"), std::string::npos) << out;
+    }
     if (*r.result == '\0') relation_remove(db, result);
   }
   for (int code = 0; code < 256; ++code) {
