@@ -167,6 +167,17 @@ TEST(InterpCommands, ReportWritesReportAndEchoesOutsideTheChannels) {
   EXPECT_FALSE(contains(copy, "Reported:")) << copy;
 }
 
+// The announcement of an expression's result, or of its failure, is written
+// to the report as well as shown.
+TEST(InterpCommands, ResultAnnouncementsReachTheReport) {
+  kova_env env;
+  run_result r = env.run("USE COMPANY\nX = (EMP) SELECT (SAL > '3000')\nY = NOSUCH\nEXIT\n");
+  EXPECT_TRUE(in_order(r.out, {"X Returned.\n", "Y could not be accessed/created.\n"})) << r.out;
+  EXPECT_TRUE(in_order(env.read(env.report_file()),
+                       {" : Relation X Returned.\r\n", " : Y could not be accessed/created.\r\n"}))
+      << env.read(env.report_file());
+}
+
 TEST(InterpCommands, FlushRestartsReport) {
   kova_env env;
   ASSERT_EQ(env.run("EXIT\n").code, 0);  // the report now holds a first run
@@ -277,6 +288,33 @@ TEST(InterpCommands, PanicOutputFollowsTraceAndIoon) {
     for (const std::string& a : c.absent)
       EXPECT_FALSE(contains(out, a)) << c.name << ": " << a << "\n" << out;
   }
+}
+
+// USE leaves two temporary results in the master database; with IOON on,
+// PANIC shows them marked, stores the catalogue's hash table alone and
+// erases the temporaries at the reload.
+TEST(InterpCommands, PanicTranscriptInTheMasterDatabase) {
+  kova_env env;
+  run_result r = env.run("USE COMPANY\nPANIC\nVER\nEXIT\n", {"IOON=Y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(contains(session(r),
+                       "\n>KOVADATA is a KOVA system table!\n"
+                       "Leaving LPZWON as temporary.\n"
+                       "Leaving LTJQOTBH as temporary.\n"
+                       "--- Updating Hash Tables ---\n"
+                       "KOVADATA LPZWON (T) LTJQOTBH (T) \n"
+                       "--- Disposing relations ---\n"
+                       "--- Retrieving Relations ---\n"
+                       "KOVADATA is a KOVA system table!\n"
+                       "LPZWON is not needed\n"
+                       "LTJQOTBH is not needed\n"
+                       "\n\n>Beta Version #0.10.1\n"))
+      << session(r);
+  const std::string dir = env.rel_dir("MASTER");
+  EXPECT_TRUE(env.exists(dir + "/KOVADATA.HSH"));
+  for (const char* name : {"LPZWON", "LTJQOTBH"})
+    for (const char* extension : {".REL", ".FLD", ".TMP", ".HSH"})
+      EXPECT_FALSE(env.exists(dir + "/" + name + extension)) << name << extension;
 }
 
 TEST(InterpCommands, RecursiveEvaluatorsWorkAfterDisposeAndRmvtmp) {

@@ -535,6 +535,22 @@ TEST(EvalRename, RelationAndAttribute) {
   }
 }
 
+// An attribute rename writes the new definitions to a work file first; when
+// that file cannot be made the rename is refused and the definitions stay.
+TEST(EvalRename, AttributeWithoutItsWorkFileIsRefused) {
+  kova_env env;
+  write_fixture(env);
+  const std::string dir = env.rel_dir("USER");
+  const std::string s_fld = env.read(dir + "/S.FLD");
+  env.make_dir(dir + "/S.FTM");  // a directory where the work file would go
+  run_result run = env.run("RENAME (S.A) (AA)\nEXIT\n");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_TRUE(in_order(session(run), {"Error: #2: ", "/S.FTM\n", "A relation could not be"}))
+      << run.out;
+  EXPECT_FALSE(contains(run.out, "S Returned.")) << run.out;
+  EXPECT_EQ(env.read(dir + "/S.FLD"), s_fld);
+}
+
 // The prefix evaluator leaves its operands on the relation stack; RMVTMP
 // removes the temporary ones (each once) and leaves stored relations alone.
 TEST(EvalPrefix, RmvtmpRemovesTemporaryOperandsOnce) {

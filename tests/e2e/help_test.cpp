@@ -92,6 +92,11 @@ TEST(InterpHelp, Pages) {
        {"one text"},
        0},
       {"negative_page", "HELP -1\n", {"Error: #18: ", "Page:  -1\n"}, {"one text"}, 0},
+      {"digits_then_letters_are_no_page_number",
+       "HELP 3X\n",
+       {"Error: #18: ", "Page: 3X\n", rule},
+       {"three text"},
+       0},
   };
   for (const row& c : rows) {
     kova_env env;

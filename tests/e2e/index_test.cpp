@@ -199,6 +199,30 @@ TEST_F(IndexCommands, DamagedIndexFiles) {
   EXPECT_TRUE(in_order(cut.out, {row({"2", "JONES", "10"}), row({"1", "SMITH", "20"})})) << cut.out;
   EXPECT_FALSE(contains(cut.out, row({"3", "BROWN", "9"}))) << cut.out;
 
+  // A descriptor cut inside a pair of key names: the names it holds are read
+  // in their places, the missing ones stay empty.
+  struct descriptor_row {
+    const char* name;
+    const char* file;
+    std::vector<std::string> keys;  // the four key lines of INDEXES
+  };
+  const descriptor_row descriptors[] = {
+      {"one_key_line",
+       "EMP\r\nDNO\r\n",
+       {"1 -> Primary Key #1: DNO",
+        "1 -> Primary Key #2: ", "1 -> Secondary Key #1: ", "1 -> Secondary Key #2: "}},
+      {"three_key_lines",
+       "EMP\r\nDNO\r\n\r\nNAME\r\n",
+       {"1 -> Primary Key #1: DNO", "1 -> Primary Key #2: NAME",
+        "1 -> Secondary Key #1: ", "1 -> Secondary Key #2: "}},
+  };
+  for (const descriptor_row& c : descriptors) {
+    env.write(dir + "/EMP.D01", c.file);
+    run_result odd = env.run("USE MASTER\nUSE USER\nINDEXES\nEXIT\n");
+    EXPECT_EQ(odd.code, 0) << c.name << "\n" << odd.out;
+    EXPECT_EQ(lines_after(odd.out, "1 -> Relation: EMP"), c.keys) << c.name << "\n" << odd.out;
+  }
+
   // An empty descriptor file is reported and skipped.
   env.write(dir + "/EMP.D01", "");
   run_result empty = env.run("USE MASTER\nUSE USER\nINDEXES\nEXIT\n");

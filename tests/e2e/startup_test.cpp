@@ -16,6 +16,69 @@ namespace {
 
 const std::string title = "KOVA - An Extensible Relational Algebra Processor. Beta Version #0.10.1";
 
+// The usage page of the "?" option, whole: every option line in its place.
+const std::string usage_page =
+    "\n"
+    "KOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n"
+    "\n"
+    "Options:\n"
+    "\n"
+    "OPTION default  Description\n"
+    "\n"
+    "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.\n"
+    "DEBUG     N     Specifies whether additional debug information should be\n"
+    "                written to the report file.\n"
+    "TIMING    N     Specifies whether operation timing information should be\n"
+    "                produced.\n"
+    "USTIME    N     Specifies whether time information should be displayed in\n"
+    "                US format (mm/dd/yyyy) or European (dd/mm/yyyy).\n"
+    "COPY      Y     Screen output should be duplicated in the temporary directory.\n"
+    "COLOUR    Y     Disable or enable colour output (COLOR can also be used)\n"
+    "INFO     n/a    Displays warranty and conditions of use.\n"
+    "CACHE     N     Enable KOVA's internal cache.\n"
+    "IOON      N     Display extra info!\n"
+    "TRACE     N     Display program trace information (very noisy!)\n"
+    "ITERATIVE Y     Use the iterative (faster) or recursive (slower) parser\n"
+    "PARSE     N     If using the iterative parser, display the parse tree generated\n"
+    "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr\n"
+    "--help   n/a    Displays this page and ends (also -h); --version shows the\n"
+    "                version and ends.\n"
+    "?        n/a    Displays this page.\n"
+    "\n"
+    "Press any key to continue\n";
+
+// The warranty page of INFO, whole: its heading, three paragraphs and the key
+// prompt.
+const std::string warranty_page =
+    "                           NO WARRANTY\n"
+    "\n"
+    "KOVA is provided \"as is\", without warranty of any kind, express or\n"
+    "implied. This includes, but is not limited to, the warranties of\n"
+    "merchantability, of fitness for a particular purpose and of\n"
+    "non-infringement. The whole risk as to the quality and performance of\n"
+    "the program is with you: should it prove defective, you bear the cost\n"
+    "of all necessary servicing, repair or correction. Nothing in the\n"
+    "program, its help pages or its documentation promises that it will\n"
+    "meet your requirements, that it will run without interruption or\n"
+    "error, or that its results will be correct.\n"
+    "\n"
+    "In no event shall the authors or copyright holders be liable for any\n"
+    "claim, damages or other liability, whether in an action of contract,\n"
+    "tort or otherwise, arising from, out of or in connection with the\n"
+    "program or the use or other dealings in it. You may use, copy, modify,\n"
+    "merge, publish, distribute, sublicense and sell copies of KOVA, free of\n"
+    "charge, and allow others to do so, on one condition: the copyright\n"
+    "notice and the permission notice of the licence are included in all\n"
+    "copies or substantial portions of the program, exactly as the licence\n"
+    "itself sets out.\n"
+    "\n"
+    "The full text of the MIT licence is in the file LICENSE that comes\n"
+    "with the source code of KOVA. If your copy lacks it, the licence text\n"
+    "can be obtained from wherever you obtained the source code.\n"
+    "\n"
+    "Press any key to continue.\n"
+    "\n";
+
 std::string startup_script(const kova_env& env) {
   return env.db("MASTER") + "/SOURCE/STARTUP.SRC";
 }
@@ -105,11 +168,13 @@ TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
         "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.\n",
         "?        n/a    Displays this page.\n\nPress any key to continue\n", title,
         "Memory available at start: "}},
+      {"whole_usage_page", {"?"}, {"1996.\n" + usage_page + title}},
       {"slash_question_mark", {"/?"}, {"OPTION default  Description\n", "\nStarting.\n"}},
       {"warranty",
        {"info"},
        {title, std::string(27, ' ') + "NO WARRANTY\n\n", "Press any key to continue.\n\n", title,
         "\nStarting.\n"}},
+      {"whole_warranty_page", {"info"}, {"1996.\n" + warranty_page + title}},
   };
   for (const row& c : rows) {
     kova_env env;
