@@ -85,6 +85,13 @@ relation* relation_define(database* db, std::string_view name, std::string attri
     }
     ++defined;
   }
+  if (defined == 0) {
+    // Brackets or commas alone name no attribute: a relation without one
+    // would be half made, so nothing of it stays.
+    errorproc(28, "At least one attribute is necessary in a relation.");
+    relation_discard(db, rel);
+    return nullptr;
+  }
   relation_close_files(rel);
   return rel;
 }

@@ -18,5 +18,6 @@ bool ask_remove_orphan();
 // CREATE RELATION name attribute-list: each attribute name may be followed
 // by a type word (INTEGER, NUMBER, REAL; STRING, STR, CHAR); any other word
 // is error 36, the attribute is a STRING and the word the next name. Nil
-// when the relation cannot be created (error 26 or 8).
+// when the relation cannot be created (error 26 or 8), and after error 28
+// when the list names no attribute: nothing of the relation stays then.
 relation* relation_define(database* db, std::string_view name, std::string attributes);

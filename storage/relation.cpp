@@ -280,7 +280,10 @@ relation* relation_Create(database* db, std::string_view name, bool temporary) {
     errorproc(26, "Relation " + n);
     return nullptr;
   }
-  if (relation_find(db, n) != nullptr) {
+  // Files of that name still on disk (a relation deleted from memory, or a
+  // tuple file kept without its definitions) would be emptied, and erased
+  // with a temporary result.
+  if (relation_find(db, n) != nullptr || !list_matching(relation_dir(db), n + ".*").empty()) {
     errorproc(8, "relation: " + n);
     return nullptr;
   }
@@ -291,8 +294,12 @@ relation* relation_Create(database* db, std::string_view name, bool temporary) {
   rel->line_cache = cache_create();
   std::string rel_path = rel->directory.str() + rel->rel_file.str();
   if (text_create(rel->data_text, rel_path) != 0) fatal_error("File: " + rel_path, 2);
-  if (text_create(rel->field_text, rel->directory.str() + rel->fld_file.str()) != 0)
+  if (text_create(rel->field_text, rel->directory.str() + rel->fld_file.str()) != 0) {
+    // No tuple file without definitions is left behind.
+    text_close(rel->data_text);
+    erase_file(rel_path);
     fatal_error("File: " + rel->fld_file, 2);
+  }
   rel->temporary = temporary;
   if (temporary) tmp_indicator_create(db, n);
   relation_insert(db, rel);
@@ -413,6 +420,15 @@ void relation_dispose(database* db, relation*& rel) {
   text_close(rel->field_text);
   text_close(rel->data_text);
   if (rel->temporary && !(is_master(db) && !settings.shutting_down)) relation_erase_files(db, rel);
+  relation_free(rel);
+}
+
+void relation_discard(database* db, relation*& rel) {
+  if (rel == nullptr) return;
+  relation_unlink(db, rel);
+  text_close(rel->field_text);
+  text_close(rel->data_text);
+  relation_erase_files(db, rel);
   relation_free(rel);
 }
 

@@ -9,7 +9,9 @@
 
 #include "storage/records.h"
 
-// New relation with empty files, linked into db; nil after error 26 or 8.
+// New relation with empty files, linked into db; nil after error 26, or
+// error 8 when db has a relation of that name or any file of that name is in
+// its relation directory.
 // The caller writes the definitions with field_write, then calls
 // relation_close_files.
 relation* relation_Create(database* db, std::string_view name, bool temporary);
@@ -38,6 +40,10 @@ void relation_erase_files(const database* db, const relation* rel);
 // Frees rel and sets it nil, erasing its files when it is temporary (but not
 // those of the master database before shutdown). The caller unlinks it.
 void relation_dispose(database* db, relation*& rel);
+// Takes back a relation whose creation failed: unlinks it from db, erases
+// every file of its name (relation_Create made them all), frees it and sets
+// it nil.
+void relation_discard(database* db, relation*& rel);
 // Unlinks rel from db, erases its files when it is temporary, frees it and
 // sets it nil.
 void relation_remove(database* db, relation*& rel);

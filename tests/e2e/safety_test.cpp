@@ -239,4 +239,67 @@ TEST(SafetyE2E, SystemTableIsNeverErased) {
       << session(r);
 }
 
+// A relation is never created over files of its name still on disk: they
+// would be emptied, and erased with a temporary result.
+TEST(SafetyE2E, CreatingOverFilesOnDiskIsRefused) {
+  struct row {
+    const char* name;
+    std::string db;     // the database whose relation directory is checked
+    std::string setup;  // run first, on a fresh copy
+    std::string input;  // refused with error 8
+    std::string file;   // must keep its bytes
+  };
+  const row rows[] = {
+      {"CREATE RELATION after DELETE", "USER",
+       "CREATE RELATION EMP (X STRING)\nADD EMP\nALPHA\nN\n",
+       "DELETE EMP\nCREATE RELATION EMP (Y STRING)\n", "EMP.REL"},
+      {"named result after DELETE", "USER",
+       "CREATE RELATION EMP (X STRING)\nADD EMP\nALPHA\nN\nCREATE RELATION D (X STRING)\n",
+       "DELETE EMP\nEMP = (D) SELECT (X = 'A')\n", "EMP.REL"},
+      {"tuple file kept after error 25", "USER", "", "N\nCREATE RELATION ORPHAN (A STRING)\n",
+       "ORPHAN.REL"},
+      {"after DISPOSE", "COMPANY", "", "USE COMPANY\nDISPOSE\nCREATE RELATION DEPT A STRING\n",
+       "DEPT.REL"},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    const std::string dir = env.rel_dir(c.db);
+    if (c.file == "ORPHAN.REL") env.write(dir + "/ORPHAN.REL", "KEEP\\\r\n");
+    if (!c.setup.empty()) env.run(c.setup + "EXIT\n");
+    const std::string before = env.read(dir + "/" + c.file);
+    const std::string name = c.file.substr(0, c.file.find('.'));
+    const std::string fld = env.read(dir + "/" + name + ".FLD");
+    ASSERT_FALSE(before.empty()) << c.name;
+    run_result r = env.run(c.input + "EXIT\n");
+    EXPECT_TRUE(
+        contains(session(r), "Error: #8: Relation already exists.\nrelation: " + name + "\n"))
+        << c.name << "\n"
+        << session(r);
+    EXPECT_EQ(env.read(dir + "/" + c.file), before) << c.name;
+    EXPECT_EQ(env.read(dir + "/" + name + ".FLD"), fld) << c.name;
+    EXPECT_FALSE(env.exists(dir + "/" + name + ".TMP")) << c.name;
+  }
+}
+
+// A CREATE RELATION that names no attribute leaves nothing behind.
+TEST(SafetyE2E, FailedCreateRelationLeavesNothing) {
+  kova_env env;
+  const std::string dir = env.rel_dir("USER");
+  for (const char* list : {"()", "(,)"}) {
+    run_result r = env.run(std::string("CREATE RELATION X ") + list + "\nLIST\nEXIT\n");
+    EXPECT_TRUE(contains(session(r),
+                         "Error: #28: No attributes given.\n"
+                         "At least one attribute is necessary in a relation.\n"
+                         "A relation could not be accessed/created.\n"))
+        << list << "\n"
+        << session(r);
+    EXPECT_FALSE(contains(session(r), "X               X")) << list;
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << list;
+  }
+  // The name is free again.
+  env.run("CREATE RELATION X (A STRING)\nADD X\nONE\nN\nEXIT\n");
+  EXPECT_EQ(env.read(dir + "/X.REL"), "ONE\\\r\n");
+  EXPECT_EQ(env.read(dir + "/X.FLD"), "A\r\nSTRING\r\n");
+}
+
 }  // namespace
