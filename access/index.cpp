@@ -501,7 +501,7 @@ void index_tuple_key(const tuple* t, idx_ref_node* d, file_pos position) {
   auto value_of = [t](const bstr<25>& name) -> std::string {
     if (name.empty() || t == nullptr) return "";
     int slot = tff(t, name);
-    if (slot <= 0 || t->tdatum[slot] == nullptr) return "";
+    if (slot == 0) return "";
     return t->tdatum[slot]->value;
   };
   for (int i = 1; i <= 2; ++i) {

@@ -108,7 +108,3 @@ void read_line(std::string& line) {
     return;
   }
 }
-
-bool input_ended() {
-  return keyboard_ended;
-}

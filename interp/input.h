@@ -11,5 +11,3 @@ std::string source_dir();
 void open_script(std::string_view name);
 // The next non-empty line, trimmed, upper-cased unless case sensitivity is on.
 void read_line(std::string& line);
-// True when standard input has ended (the loop then ends as after EXIT).
-bool input_ended();

@@ -83,7 +83,7 @@ file_pos key_position(const merge_side& s) {
 }
 
 std::string join_value(const merge_side& s) {
-  if (s.t == nullptr || s.p <= 0 || s.t->tdatum[s.p] == nullptr) return "";
+  if (s.t == nullptr || s.p == 0) return "";
   return s.t->tdatum[s.p]->value;
 }
 

@@ -117,7 +117,7 @@ void check_fld(std::string& value, const std::string& operand, const tuple* t, s
   trace("check_fld: Find field");
   int slot = t == nullptr ? 0 : tff(t, operand);
   trace("check_fld: done");
-  if (slot == 0 || t->tdatum[slot] == nullptr || t->tdatum[slot]->fld == nullptr) {
+  if (slot == 0) {
     trace("check_fld: No field found");
     return;
   }

@@ -43,7 +43,8 @@ void tuple_fetch_next(file_pos& next_position, file_pos position, int& count, by
 // The line that starts at position: bytes up to the first CR or LF.
 std::string tuple_line_at(byte_file& file, file_pos position);
 
-// Slot number of the attribute named name (upper-cased), 0 when none.
+// Slot number of the attribute named name (upper-cased), 0 when none; the
+// slot it gives holds a datum with its definition.
 int tff(const tuple* t, std::string_view name);
 // The hash key of a tuple: its values run together, cut to 255 characters.
 std::string tuple_key(const tuple* t);
