@@ -91,13 +91,13 @@ void toggle_setting(const setting_command& s, const std::string& rest) {
   show_toggled(s);
 }
 
-void create_command(std::string& rest) {
+command_result create_command(std::string& rest) {
   std::string kind = cut_word(rest, ' ');
   if (kind == "DATABASE") {
     std::string name = cut_word(rest, ' ');
     if (name.empty()) {
       errorproc(27, "A database name is necessary in order to create a database!");
-      return;
+      return {};
     }
     out_writeln("Creating a new database: " + name);
     create_database(loop.master_db, name, rest);
@@ -105,16 +105,16 @@ void create_command(std::string& rest) {
     std::string name = cut_word(rest, ' ');
     if (name.empty()) {
       errorproc(27, "A relation name is necessary in order to create the relation!");
-      return;
+      return {};
     }
     trim_leading(rest);
     if (rest.empty()) {
       errorproc(28, "At least one attribute is necessary in a relation.");
-      return;
+      return {};
     }
-    loop.announce = true;
-    loop.command_result = relation_define(loop.current_db, name, rest);
+    return {true, relation_define(loop.current_db, name, rest)};
   }
+  return {};
 }
 
 // USE: switches the working database to one named in the master database's
@@ -136,7 +136,7 @@ void use_command(const std::string& rest) {
   relation* chosen = select(loop.master_db, catalogue, "(NAME=\"" + name + "\")", "");
   relation* names = project(loop.master_db, chosen, "NAME", "");
   if (settings.trace) {
-    announce_result(names, loop.result_name);
+    announce_result(names, "A relation");
     display_relation(names);
   }
   std::string value;
@@ -209,10 +209,10 @@ void new_relation_stack() {
 
 }  // namespace
 
-void run_command(command_code code, std::string& rest) {
+command_result run_command(command_code code, std::string& rest) {
   if (const setting_command* s = find_setting_command(code)) {
     toggle_setting(*s, rest);
-    return;
+    return {};
   }
   switch (code) {
     case code_none:
@@ -285,8 +285,7 @@ void run_command(command_code code, std::string& rest) {
       report_flush();
       break;
     case code_create:
-      create_command(rest);
-      break;
+      return create_command(rest);
     case code_add:
       tuple_enter(relation_find(loop.current_db, cut_word(rest, ' ')));
       break;
@@ -358,4 +357,5 @@ void run_command(command_code code, std::string& rest) {
       // Operator words are expressions; the loop evaluates them.
       break;
   }
+  return {};
 }

@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "storage/records.h"
 #include "support/command_words.h"
 
+// What a command hands back to the command loop: whether it made a relation
+// to announce, and that relation (nil when making it failed).
+struct command_result {
+  bool announce = false;       // the line's result is announced
+  relation* result = nullptr;  // the relation made, or nil
+};
+
 // Runs the command of code with rest, the text after the command word.
-void run_command(command_code code, std::string& rest);
+command_result run_command(command_code code, std::string& rest);

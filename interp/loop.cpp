@@ -14,6 +14,7 @@
 #include "eval/parser.h"
 #include "interp/commands.h"
 #include "interp/input.h"
+#include "interp/line.h"
 #include "interp/session.h"
 #include "platform/console.h"
 #include "platform/heap.h"
@@ -33,9 +34,6 @@ namespace {
 // A clean-up of the master database runs after a line when free memory has
 // fallen to this many bytes or less.
 constexpr long low_memory = 45000;
-
-// The longest name before "=" that makes a line a named expression.
-constexpr std::size_t max_result_name = 8;
 
 constexpr int banner_pause_ms = 2500;   // the block banner stays this long at start
 constexpr int farewell_pause_ms = 500;  // and this long at the end
@@ -107,43 +105,28 @@ void report_brackets(const std::string& line) {
   }
 }
 
-// The evaluator the settings choose. The iterative parser and the infix
-// evaluator take whole_text; the prefix evaluator takes prefix_text.
-relation* evaluate(const std::string& whole_text, const std::string& prefix_text,
-                   const std::string& result_name) {
-  if (settings.iterative) return evaluate_iterative(loop.current_db, whole_text, result_name);
+// The line's expression through the evaluator the settings choose. An
+// unnamed expression's result gets a name of its own.
+relation* evaluate(const line_record& line) {
+  const std::string name =
+      line.kind == line_kind::named_expression ? line.result_name : std::string();
+  if (settings.iterative) return evaluate_iterative(loop.current_db, line.expression_text, name);
   if (settings.infix)
-    return evaluate_infix(loop.current_db, whole_text, result_name, loop.relation_stack, 0);
-  std::string text = prefix_text;
-  return evaluate_prefix(loop.current_db, text, result_name, loop.relation_stack, 0);
+    return evaluate_infix(loop.current_db, line.expression_text, name, loop.relation_stack, 0);
+  std::string text = prefix_text(line);
+  return evaluate_prefix(loop.current_db, text, name, loop.relation_stack, 0);
 }
 
 // One line through classification, dispatch or evaluation, and announcement.
-void run_line(std::string& line) {
-  report_brackets(line);
-  std::string expression_text;
-  int line_class = classify_line(line, loop.result_name, expression_text);
-  std::string first = first_word(line, ' ');
-  loop.announce = false;
-  loop.command_result = nullptr;
-  std::string whole = line;
-  relation* result = nullptr;
-
-  if (line_class == 1) {
-    std::string word = cut_word(line, ' ');
-    command_code code = command_lookup(word);
-    if (is_expression_code(code)) {
-      loop.announce = true;
-      result = evaluate(whole, first + line, "");
-    } else {
-      run_command(code, line);
-      result = loop.command_result;
-    }
+void run_line(const std::string& text) {
+  report_brackets(text);
+  line_record line = classify_line(text);
+  if (line.kind == line_kind::command) {
+    command_result done = run_command(line.code, line.argument_text);
+    if (done.announce) announce_result(done.result, line.result_name);
   } else {
-    loop.announce = true;
-    result = evaluate(expression_text, expression_text, loop.result_name);
+    announce_result(evaluate(line), line.result_name);
   }
-  if (loop.announce) announce_result(result, loop.result_name);
 }
 
 void after_line() {
@@ -268,21 +251,6 @@ void command_loop() {
   rtion_stack_clear(loop.relation_stack);
 }
 
-int classify_line(std::string& line, std::string& result_name, std::string& expression_text) {
-  std::string kept = line;
-  std::string before = cut_word(line, '=');
-  trim_trailing(before);
-  if (!before.empty() && before.size() <= max_result_name) {
-    result_name = before;
-    expression_text = line;
-    return 2;
-  }
-  line = kept;
-  result_name = "A relation";
-  expression_text.clear();
-  return 1;
-}
-
 void announce_result(const relation* result, const std::string& text) {
   if (result != nullptr) {
     std::string name = relation_name(result);
@@ -303,8 +271,4 @@ void show_prompt() {
   out_colour(14);
   out_write(loop.prompt);
   out_colour(7);
-}
-
-relation* evaluate_expression(const std::string& text, const std::string& result_name) {
-  return evaluate(text, text, result_name);
 }

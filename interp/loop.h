@@ -16,9 +16,6 @@ struct loop_state {
   int quit_state = 0;                     // quit_requested ends the loop
   int loaded = 0;                         // set by LOAD, cleared by DISPOSE
   std::string prompt = ">";               // the prompt text
-  bool announce = false;                  // this line's result must be announced
-  relation* command_result = nullptr;     // relation made by a command (CREATE RELATION)
-  std::string result_name;                // this line's result name ("A relation" unless named)
   long memory_at_start = 0;               // free heap at start
   bool high_mode = false;                 // HIGH switched the console to 50 lines
 };
@@ -36,16 +33,9 @@ int kova_main(int argc, char** argv);
 // Opens both databases, runs the start-up script and then one line after
 // another until EXIT (or the end of input), and closes the databases.
 void command_loop();
-// 1: command or unnamed expression (line unchanged, result_name "A relation",
-// expression_text empty); 2: named expression "NAME = expression" with a name
-// of at most 8 characters (result_name the name, expression_text what follows
-// "=", line losing the name and "=").
-int classify_line(std::string& line, std::string& result_name, std::string& expression_text);
 // Announces the result relation by its name, or, when it is nil, that the
 // relation text could not be made; on the screen and in the report.
 void announce_result(const relation* result, const std::string& text);
 void show_prompt();
 // Keeps scrolling text below the two title lines, sized to the console.
 void set_text_window();
-// Hands an expression to the evaluator the settings choose.
-relation* evaluate_expression(const std::string& text, const std::string& result_name);
