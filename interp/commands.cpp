@@ -179,6 +179,7 @@ void specidx_command(std::string& rest) {
   primary[1] = cut_word(rest, ' ');
   primary[2] = cut_word(rest, ' ');
   key_names_clear(secondary);
+  if (!index_keys_known(loop.current_db, relation_name, primary)) return;
   idx_ref_node* d =
       index_register(index_list, loop.current_db, relation_name, primary, secondary, nullptr);
   index_build(relation_name, loop.current_db, d);

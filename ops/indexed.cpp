@@ -10,6 +10,7 @@
 #include "ops/datatype.h"
 #include "ops/operators.h"
 #include "ops/select.h"
+#include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
 #include "support/errors.h"
@@ -140,10 +141,12 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
     return nullptr;
   }
 
-  // A condition too long to be used stops the join before anything is made.
+  // A condition too long to be used, or one naming an attribute the operands
+  // do not have, stops the join before anything is made.
   condition_list list;
   build_condition_list(std::string(condition), list);
   if (list.too_long) return nullptr;
+  if (!condition_attributes_known(list, rel1, rel2, "SMJOIN")) return nullptr;
 
   relation* result = create_result_pair(db, rel1, rel2, result_name);
   if (result == nullptr) return nullptr;
@@ -200,6 +203,25 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
   side_end(s1);
   side_end(s2);
   return result;
+}
+
+bool index_keys_known(database* db, std::string_view name, const bstr<25> keys[3]) {
+  relation* rel = relation_find(db, name);
+  if (rel == nullptr) {
+    errorproc(smjoin_relation_error, "SPECIDX: " + std::string(name));
+    return false;
+  }
+  bool known = true;
+  for (int i = 1; i <= 2; ++i) {
+    if (keys[i].empty()) continue;
+    field* fld = field_find(rel, keys[i]);
+    if (fld == nullptr) {
+      errorproc(smjoin_attribute_error, "SPECIDX: " + keys[i]);
+      known = false;
+    }
+    field_dispose(fld);
+  }
+  return known;
 }
 
 void index_display(database* db, idx_ref_node* index) {

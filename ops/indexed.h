@@ -16,5 +16,9 @@
 // after an error in the condition or for a nil operand.
 relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
                  std::string_view result_name);
+// Whether an index of the relation named name on the key attributes
+// keys[1..2] (an empty name is no key) can be made: a relation db does not
+// have is error 14, a key attribute it does not have error 5, each naming it.
+bool index_keys_known(database* db, std::string_view name, const bstr<25> keys[3]);
 // IDXPRINT: every tuple of the index's relation, in the index's key order.
 void index_display(database* db, idx_ref_node* index);

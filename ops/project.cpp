@@ -5,6 +5,7 @@
 // result's hash table.
 #include "ops/project.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,19 @@ int slot_named(const tuple* t, const std::string& name) {
   return 0;
 }
 
+// Reports error 5 for every listed name that is no attribute of known.
+bool attributes_known(const std::vector<attribute>& known, std::string list) {
+  bool all_known = true;
+  for (std::string word = cut_word(list, ' '); !word.empty(); word = cut_word(list, ' ')) {
+    std::string wanted = upper_case(word);
+    bool found = std::any_of(known.begin(), known.end(),
+                             [&](const attribute& a) { return a.name == wanted; });
+    if (!found) errorproc(5, "Project: " + wanted);
+    all_known = all_known && found;
+  }
+  return all_known;
+}
+
 }  // namespace
 
 relation* create_result_project(database* db, relation* rel, std::string_view attributes,
@@ -74,6 +88,9 @@ relation* create_result_project(database* db, relation* rel, std::string_view at
 
 relation* project(database* db, relation* rel, std::string_view attributes,
                   std::string_view result_name) {
+  // A name the operand does not have stops the projection before anything is made.
+  if (rel == nullptr || !attributes_known(attributes_of(rel), std::string(attributes)))
+    return nullptr;
   std::vector<int> positions;
   relation* result = create_result_project(db, rel, attributes, result_name);
   if (result == nullptr || rel == nullptr) return nullptr;

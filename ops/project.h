@@ -11,7 +11,7 @@
 // or when the result cannot be created.
 relation* create_result_project(database* db, relation* rel, std::string_view attributes,
                                 std::string_view result_name);
-// That result filled with the projection of every tuple of rel; each listed
-// name rel lacks reports error 5.
+// That result filled with the projection of every tuple of rel. Each listed
+// name rel lacks reports error 5, and then nothing is made (nil).
 relation* project(database* db, relation* rel, std::string_view attributes,
                   std::string_view result_name);

@@ -8,7 +8,9 @@
 // language's rule, and conditions are written for it.
 #include "ops/select.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "ops/datatype.h"
 #include "ops/operators.h"
@@ -49,6 +51,12 @@ bool is_literal(const std::string& operand) {
   return !operand.empty() && is_quote(operand.back());
 }
 
+// An unquoted operand that reads as a number, such as 3000 or 9.99.
+bool is_number(const std::string& operand) {
+  double number = 0;
+  return !operand.empty() && text_to_number(operand, number);
+}
+
 bool is_blank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -59,19 +67,44 @@ std::string tuple_relation_name(const tuple* t) {
   return relation_name(t->tdatum[1]->rel);
 }
 
+// Whether t (nil: none) has an attribute of the upper-cased name.
+bool tuple_has(const tuple* t, const std::string& name) {
+  std::string wanted = upper_case(name);
+  for (int i = 1; t != nullptr && i <= max_attributes; ++i) {
+    const datum* d = t->tdatum[i];
+    if (d == nullptr || d->fld == nullptr) break;
+    if (d->fld->name == wanted) return true;
+  }
+  return false;
+}
+
+// Whether rel (nil: none) has an attribute of the name.
+bool relation_has(relation* rel, const std::string& name) {
+  field* fld = field_find(rel, name);
+  bool found = fld != nullptr;
+  field_dispose(fld);
+  return found;
+}
+
 // Removes a qualifier from an attribute operand and says which tuple it names:
 // a qualifier equal to tuple1's relation name, or none, gives tuple1; any
-// other qualifier gives tuple2.
+// other qualifier gives tuple2, unless only tuple1 has an attribute of the
+// whole name (a product's or join's result has such names, like DEPT.NAME).
+// A number's point is no qualifier.
 const tuple* operand_tuple(std::string& operand, const tuple* tuple1, const tuple* tuple2,
                            bool traced) {
   std::size_t point = operand.find('.');
-  if (is_literal(operand) || point == std::string::npos) {
+  if (is_literal(operand) || point == std::string::npos || is_number(operand)) {
     if (traced) trace("evaluate: rel name");
     return tuple1;
   }
   if (traced) trace("evaluate: dot delimited");
   std::string qualifier = operand.substr(0, point);
-  operand.erase(0, point + 1);
+  std::string attribute = operand.substr(point + 1);
+  if (qualifier != tuple_relation_name(tuple1) && !tuple_has(tuple2, attribute) &&
+      tuple_has(tuple1, operand))
+    return tuple1;
+  operand = attribute;
   return qualifier == tuple_relation_name(tuple1) ? tuple1 : tuple2;
 }
 
@@ -80,6 +113,40 @@ std::size_t operand_start(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && !is_letter_or_digit(text[i])) ++i;
   return i;
+}
+
+// The relation an attribute operand names, as operand_tuple finds its tuple
+// (rel2 is nil in a select); the qualifier is removed from name.
+relation* operand_relation(std::string& name, relation* rel1, relation* rel2) {
+  std::size_t point = name.find('.');
+  if (point == std::string::npos) return rel1;
+  std::string qualifier = name.substr(0, point);
+  std::string attribute = name.substr(point + 1);
+  bool own = rel1 != nullptr && qualifier == relation_name(rel1);
+  if (!own && !relation_has(rel2, attribute) && relation_has(rel1, name)) return rel1;
+  name = attribute;
+  return own ? rel1 : rel2;
+}
+
+// True when the operand is a literal, an empty operand, an attribute of the
+// relation it names, or else a number.
+bool operand_known(const std::string& operand, relation* rel1, relation* rel2) {
+  if (operand.empty() || is_literal(operand)) return true;
+  std::string name = operand;
+  relation* owner = is_number(operand) ? rel1 : operand_relation(name, rel1, rel2);
+  return relation_has(owner, name) || is_number(operand);
+}
+
+void take_first_operand(std::string& text, std::string& first) {
+  // Whatever stands before the first operand (the opening quote and sign of a
+  // literal written first) goes with it, so that the operator follows
+  // directly. Skipped text holding an operator character is left alone: there
+  // the operand is missing and the operator stands first.
+  std::size_t skipped = operand_start(text);
+  bool drop_skipped = skipped < text.size() && text.find_first_of("<=>") >= skipped;
+  get_operand(first, text);
+  if (drop_skipped) text.erase(0, skipped);
+  trim_trailing(first);
 }
 
 }  // namespace
@@ -119,10 +186,20 @@ void check_fld(std::string& value, const std::string& operand, const tuple* t, s
   trace("check_fld: done");
   if (slot == 0) {
     trace("check_fld: No field found");
+    if (is_number(operand)) value = operand;
     return;
   }
   value = t->tdatum[slot]->value.str();
   type = t->tdatum[slot]->fld->type;
+}
+
+void split_comparison(std::string text, std::string& first, int& code, std::string& second) {
+  trim_leading(text);
+  trim_trailing(text);
+  take_first_operand(text, first);
+  code = get_comparison(text);
+  get_operand(second, text);
+  trim_trailing(second);
 }
 
 bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2) {
@@ -133,16 +210,8 @@ bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2) {
   trim_trailing(text);
   trace("evaluate: prep done.");
 
-  // Whatever stands before the first operand (the opening quote and sign of a
-  // literal written first) goes with it, so that the operator follows
-  // directly. Skipped text holding an operator character is left alone: there
-  // the operand is missing and the operator stands first.
-  std::size_t skipped = operand_start(text);
-  bool drop_skipped = skipped < text.size() && text.find_first_of("<=>") >= skipped;
   std::string first;
-  get_operand(first, text);
-  if (drop_skipped) text.erase(0, skipped);
-  trim_trailing(first);
+  take_first_operand(text, first);
   trace("evaluate: determine field definition");
   const tuple* first_tuple = operand_tuple(first, tuple1, tuple2, true);
   trace("evaluate: done");
@@ -171,6 +240,23 @@ bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2) {
   }
   trace("evaluate: Done");
   return result;
+}
+
+bool condition_attributes_known(const condition_list& list, relation* rel1, relation* rel2,
+                                std::string_view what) {
+  std::vector<std::string> unknown;
+  for (int i = 0; i < list.count; ++i) {
+    std::string operands[2];
+    int code = -1;
+    split_comparison(list.entries[i].text, operands[0], code, operands[1]);
+    for (const std::string& operand : operands) {
+      if (operand_known(operand, rel1, rel2)) continue;
+      if (std::find(unknown.begin(), unknown.end(), operand) != unknown.end()) continue;
+      unknown.push_back(operand);
+      errorproc(5, std::string(what) + ": " + operand);
+    }
+  }
+  return unknown.empty();
 }
 
 void build_condition_list(std::string condition, condition_list& list) {
@@ -213,6 +299,7 @@ relation* select(database* db, relation* rel, std::string_view condition,
   condition_list list;
   build_condition_list(std::string(condition), list);
   if (list.too_long) return nullptr;
+  if (rel != nullptr && !condition_attributes_known(list, rel, nullptr, "Select")) return nullptr;
 
   relation* result = create_result_like(db, rel, result_name);
   if (result == nullptr) return nullptr;

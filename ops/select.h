@@ -1,5 +1,5 @@
 // select and the condition language it shares with the joins: comparisons of
-// attributes and quoted literals joined by AND and OR, taken apart once per
+// attributes, quoted literals and numbers joined by AND and OR, taken apart once per
 // call into a list of at most 10 comparisons and combined strictly from left
 // to right for every tuple or pair.
 #pragma once
@@ -30,15 +30,26 @@ struct condition_list {
 
 // Builds the list from a condition text; reports a condition that is too long.
 void build_condition_list(std::string condition, condition_list& list);
+// Reports error 5 ("what: NAME") once for every operand of the list that is
+// neither a literal nor an attribute of the relation it names nor a number:
+// an unqualified name, or one qualified with rel1's name, names rel1, any
+// other qualifier rel2 (nil when there is no second operand). True when
+// every operand is known.
+bool condition_attributes_known(const condition_list& list, relation* rel1, relation* rel2,
+                                std::string_view what);
 // Evaluates every entry on (tuple1, tuple2) and combines left to right.
 bool condition_holds(condition_list& list, const tuple* tuple1, const tuple* tuple2);
 // One comparison "operand operator operand" on the pair. An attribute
 // operand names tuple1 unless it is qualified by another relation's name
 // (then tuple2). False when the operator is missing or unknown.
 bool evaluate(std::string text, const tuple* tuple1, const tuple* tuple2);
+// Takes one comparison apart into its operands and operator code (-1 when
+// there is none of the table), as evaluate does.
+void split_comparison(std::string text, std::string& first, int& code, std::string& second);
 // The value and type of an operand: a literal's text without its closing
-// quote (untyped), else t's value of the attribute named operand; empty and
-// untyped when t is nil or has no such attribute.
+// quote (untyped), else t's value of the attribute named operand, else an
+// operand that reads as a number (untyped); empty and untyped when t is nil
+// or has no such attribute.
 void check_fld(std::string& value, const std::string& operand, const tuple* t, std::uint8_t& type);
 // Takes the first operand (from the first letter or digit, as long as
 // operand characters follow) out of text into out; out is empty when text

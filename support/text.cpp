@@ -31,6 +31,35 @@ std::size_t word_end(std::string_view text, std::size_t from) {
   return from;
 }
 
+// A character that can stand in a name or a number, so that a connector word
+// next to it is only part of a longer word.
+bool is_name_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '.' || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The position of the first whole word "word" outside quoted literals, or npos.
+// A literal runs from a quote to the next quote of the same kind (or to the end).
+std::size_t find_logical(std::string_view text, std::string_view word) {
+  char quote = 0;  // the quote of the literal being read, 0 outside one
+  for (std::size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      continue;
+    }
+    bool starts = text.compare(i, word.size(), word) == 0;
+    bool whole = (i == 0 || !is_name_char(text[i - 1])) &&
+                 (i + word.size() >= text.size() || !is_name_char(text[i + word.size()]));
+    if (starts && whole) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool is_word_delimiter(char c) {
@@ -157,7 +186,7 @@ std::string bracket_extract(std::string& text, int level) {
 
 std::string cut_logical(std::string& text) {
   for (const char* word : {"AND", "OR"}) {
-    std::size_t p = text.find(word);
+    std::size_t p = find_logical(text, word);
     if (p != std::string::npos) {
       std::string found(word);
       text.erase(p, found.size());

@@ -102,7 +102,9 @@ bool brackets_match(std::string_view text, int& opens, int& closes);
 // taken as one group. When the brackets do not allow a group to be found the
 // result is empty and the text is unchanged.
 std::string bracket_extract(std::string& text, int level);
-// Takes out the first "AND" (or, when there is none, the first "OR").
+// Takes out the first "AND" (or, when there is none, the first "OR") that
+// stands as a whole word outside quoted literals: the letters inside a name
+// such as COLOR or a value such as 'SANDRA' are no connector.
 std::string cut_logical(std::string& text);
 // One step of splitting a condition: the first top-level group, and the
 // connector after it (0 none, 1 AND, 2 OR).

@@ -60,9 +60,11 @@ struct row {
 
 // Runs every row's line in one session (each after a marker line), makes the
 // checked results permanent and compares the output and files per row.
-void run_table(const lines_t& evaluator, const std::vector<row>& rows) {
+void run_table(const lines_t& evaluator, const std::vector<row>& rows,
+               void (*more_fixture)(const kova_env&) = nullptr) {
   kova_env env;
   write_fixture(env);
+  if (more_fixture != nullptr) more_fixture(env);
   lines_t input = evaluator;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     input.push_back("REPORT MARK " + std::to_string(i));
@@ -353,6 +355,102 @@ TEST(EvalPrefix, OperatorsNestingAndErrors) {
        {"Error: #24: ", "Whilst evaluating UNION ((R) (S)) JUNK", "E21 could not"}},
   };
   run_table(prefix_evaluator, rows);
+}
+
+// W(CITY, BRAND, N INTEGER): names and values holding the letters AND and OR.
+void write_words(const kova_env& env) {
+  env.write(env.rel_dir("USER") + "/W.FLD",
+            "CITY\r\nSTRING\r\nBRAND\r\nSTRING\r\nN\r\nINTEGER\r\n");
+  env.write(env.rel_dir("USER") + "/W.REL",
+            "PORTLAND\\ACME\\5\\\r\nYORK\\ZENITH\\12\\\r\nNEW YORK\\ACME\\7\\\r\n");
+}
+
+// A condition row: operator word, operands and parameter, written in the
+// notation of each evaluator.
+struct condition_row {
+  std::string name;
+  std::string result;
+  std::string op;
+  lines_t operands;
+  std::string parameter;
+  lines_t tuples;
+  lines_t messages;
+};
+
+std::string written(const condition_row& c, bool prefix) {
+  std::string groups;
+  for (const std::string& o : c.operands) groups += "(" + o + ") ";
+  if (prefix) return c.result + "=" + c.op + " (" + groups + "(" + c.parameter + "))";
+  std::string rest = groups.substr(groups.find(' ') + 1);
+  return c.result + "=(" + c.operands[0] + ") " + c.op + " " + rest + "(" + c.parameter + ")";
+}
+
+TEST(EvalConditions, WordsNumbersAndUnknownAttributes) {
+  const lines_t portland = {"PORTLAND\\ACME\\5\\", "YORK\\ZENITH\\12\\"};
+  const lines_t above_six = {"NEW YORK\\ACME\\7\\", "YORK\\ZENITH\\12\\"};
+  const std::vector<condition_row> rows = {
+      {"AND inside a later value",
+       "E60",
+       "SELECT",
+       {"W"},
+       "(N = '12') OR (CITY = 'PORTLAND')",
+       portland,
+       {"E60 Returned."}},
+      {"AND inside a later attribute",
+       "E61",
+       "SELECT",
+       {"W"},
+       "(CITY = 'PORTLAND') OR (BRAND = 'ZENITH')",
+       portland,
+       {"E61 Returned."}},
+      {"unquoted number", "E62", "SELECT", {"W"}, "N > 6", above_six, {"E62 Returned."}},
+      {"unquoted number and a connector",
+       "E63",
+       "SELECT",
+       {"W"},
+       "(N < 6) OR (N = 12)",
+       portland,
+       {"E63 Returned."}},
+      {"unknown attribute in a select",
+       "E64",
+       "SELECT",
+       {"R"},
+       "C = '1'",
+       {"<missing>"},
+       {"Error: #5: Attribute not found.\nSelect: C\n", "E64 could not be accessed/created."}},
+      {"neither attribute nor number",
+       "E65",
+       "SELECT",
+       {"W"},
+       "N > 6X",
+       {"<missing>"},
+       {"Error: #5: Attribute not found.\nSelect: 6X\n", "E65 could not be accessed/created."}},
+      {"unknown attribute in a project",
+       "E66",
+       "PROJECT",
+       {"R"},
+       "B, NOPE",
+       {"<missing>"},
+       {"Error: #5: Attribute not found.\nProject: NOPE\n", "E66 could not be accessed/created."}},
+      {"unknown attribute in a join",
+       "E67",
+       "JOIN",
+       {"R", "T"},
+       "A = T.E",
+       {"<missing>"},
+       {"Error: #5: Attribute not found.\nJoin: T.E\n", "E67 could not be accessed/created."}},
+  };
+  for (const lines_t* evaluator : {&iterative_parser, &infix_evaluator, &prefix_evaluator}) {
+    std::vector<row> table;
+    for (const condition_row& c : rows)
+      table.push_back({c.name,
+                       written(c, evaluator == &prefix_evaluator),
+                       c.result,
+                       c.tuples,
+                       c.messages,
+                       {"s2i"}});
+    run_table(*evaluator, table, write_words);
+  }
 }
 
 TEST(EvalPrefix, SevenLevelsReportTheDepthOnce) {

@@ -252,15 +252,28 @@ TEST_F(IndexCommands, BadInput) {
   std::string eleven = "(EMP.DNO = EMP.DNO)";
   for (int i = 0; i < 10; ++i) eleven += " AND (NAME = 'X')";
   run_result r = env.run(
-      "SPECIDX NOSUCH A\nINDEXES\nIDXPRINT NOSUCH A\nIDXPRINT EMP NAME\n"
+      "SPECIDX NOSUCH A\nSPECIDX EMP NOPE\nSPECIDX EMP DNO NOPE2\nINDEXES\n"
+      "IDXPRINT NOSUCH A\nIDXPRINT EMP NAME\n"
       "ITERATIVE N\nINFIX N\nJ = SMJOIN ((EMP) (EMP) (DNO = DNO))\n"
       "K = SMJOIN ((EMP) (EMP) (X.DNO = EMP.DNO))\n"
       "L = SMJOIN ((EMP) (EMP) (" +
-      eleven + "))\nLIST\nEXIT\n");
+      eleven +
+      "))\nM = SMJOIN ((EMP) (EMP) (EMP.DNO = EMP.NOPE3))\n"
+      "N = SMJOIN ((EMP) (EMP) ((EMP.DNO = EMP.DNO) AND (NOPE4 = '1')))\nLIST\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "--- Building Index for NOSUCH ---")) << r.out;
-  EXPECT_TRUE(contains(r.out, "1 -> Relation: NOSUCH")) << r.out;
+  // A relation or a key attribute that is not there makes no index.
+  EXPECT_TRUE(contains(r.out, "Error: #14: Relation not found.\nSPECIDX: NOSUCH\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Error: #5: Attribute not found.\nSPECIDX: NOPE\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Error: #5: Attribute not found.\nSPECIDX: NOPE2\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "--- Building Index for")) << r.out;
+  EXPECT_FALSE(contains(r.out, "-> Relation:")) << r.out;
   EXPECT_EQ(count_of(r.out, "No such index."), 2) << r.out;
+  // An attribute the operands do not have stops the join before any index is built.
+  EXPECT_TRUE(in_order(
+      r.out,
+      {"Error: #5: Attribute not found.\nSMJOIN: EMP.NOPE3\n", "M could not be accessed/created.",
+       "Error: #5: Attribute not found.\nSMJOIN: NOPE4\n", "N could not be accessed/created."}))
+      << r.out;
   EXPECT_TRUE(contains(r.out, "SMJOIN: the first comparison must read")) << r.out;
   EXPECT_TRUE(contains(r.out, "SMJOIN: the first comparison must name EMP")) << r.out;
   EXPECT_TRUE(contains(r.out, "J could not be accessed/created.")) << r.out;

@@ -153,6 +153,7 @@ TEST_F(Operators, SelectConditionLanguage) {
     const char* name;
     const char* condition;
     rows names;
+    const char* error = nullptr;  // the one error 5 line; then there is no result
   };
   const row cases[] = {
       {"no brackets", "NAME = 'SMITH'", {"SMITH"}},
@@ -167,41 +168,77 @@ TEST_F(Operators, SelectConditionLanguage) {
       {"string attribute compares as text", "CODE > '9'", {"BLAKE", "ADAMS"}},
       {"literal '-5' reads as 5", "CODE = '-5'", {"JONES"}},
       {"inner blank kept", "CODE = 'HELLO WORLD'", {"BLAKE"}},
-      {"'a,b' is the unknown attribute A", "CODE = 'A,B'", {"FORD"}},
-      {"unknown attribute is empty", "CODE = UNKNOWN", {"FORD"}},
+      {"'a,b' is the unknown attribute A", "CODE = 'A,B'", {}, "Select: A"},
+      {"unknown attribute", "CODE = UNKNOWN", {}, "Select: UNKNOWN"},
+      {"unknown attribute named once", "(X = '1') OR (X = '2')", {}, "Select: X"},
+      {"unknown attribute written first", "'1' < X", {}, "Select: X"},
+      {"unquoted number", "SAL > 30", {"SMITH", "FORD"}},
+      {"unquoted number with a point", "SAL < 9.995", {"JONES", "ADAMS"}},
+      {"unquoted number against a string", "CODE = 10", {"SMITH"}},
+      {"unquoted number written first", "(30 < SAL) AND (DNO = 20)", {"FORD"}},
+      {"neither attribute nor number", "SAL > 3O", {}, "Select: 3O"},
+      {"AND inside a later literal", "(DNO = '30') OR (NAME = 'BRANDON')", {"ADAMS"}},
+      {"connectors without blanks", "(DNO = '20')AND(SAL = '50')", {"FORD"}},
       {"literal with a point", "SAL = '9.99'", {"ADAMS"}},
       {"qualified with own name", "EMP.NAME = 'SMITH'", {"SMITH"}},
-      {"qualified with another name", "X.NAME = 'SMITH'", {}},
+      {"qualified with another name", "X.NAME = 'SMITH'", {}, "Select: X.NAME"},
       {"literal written first", "'SMITH' = NAME", {"SMITH"}},
       {"not an operator", "NAME => 'SMITH'", {}},
       {"missing operator", "NAME 'SMITH'", {}},
-      {"unbalanced quote names an attribute", "NAME = 'SMITH", {}},
+      {"unbalanced quote names an attribute", "NAME = 'SMITH", {}, "Select: SMITH"},
       {"not equal", "DNO <> '20'", {"SMITH", "BLAKE", "ADAMS"}},
       {"empty condition keeps all", "", {"SMITH", "JONES", "BLAKE", "ADAMS", "FORD"}},
   };
   for (const row& c : cases) {
-    relation* result = select(db_, emp_, c.condition, "");
+    relation* result = select(db_, emp_, c.condition, "R");
+    std::string out = printed();
+    if (c.error != nullptr) {
+      EXPECT_EQ(result, nullptr) << c.name;
+      EXPECT_EQ(relation_find(db_, "R"), nullptr) << c.name;
+      EXPECT_EQ(count_of(out, "Error: #5: "), 1) << c.name << out;
+      EXPECT_EQ(count_lines(out, c.error), 1) << c.name << out;
+      continue;
+    }
     ASSERT_NE(result, nullptr) << c.name;
     EXPECT_EQ(column(result, 2), c.names) << c.name;
     EXPECT_EQ(attributes_of(result), "ENO:1,NAME:0,DNO:1,SAL:1,CODE:0") << c.name;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << c.name << out;
     relation_remove(db_, result);
   }
   EXPECT_EQ(tuples_of(emp_), emp_rows);
+}
+
+// AND and OR inside the names and values of a relation are no connectors.
+TEST_F(Operators, SelectConnectorLettersInsideWords) {
+  relation* shop = make("SHOP", "BRAND STRING COLOR STRING ORDERNO INTEGER CITY STRING",
+                        {"ACME;RED;5;PORTLAND", "ZENITH;BLUE;12;YORK", "ACME;BLUE;7;NEW YORK"});
+  struct row {
+    const char* name;
+    const char* condition;
+    rows numbers;
+  };
+  const row cases[] = {
+      {"AND inside a later value", "(ORDERNO = 12) OR (CITY = 'PORTLAND')", {"5", "12"}},
+      {"AND inside a later attribute", "(COLOR = 'RED') OR (BRAND = 'ZENITH')", {"5", "12"}},
+      {"OR inside attributes and values",
+       "(COLOR = 'BLUE') AND (ORDERNO > 6) OR (CITY = 'YORK')",
+       {"12", "7"}},
+      {"double-quoted value", "(ORDERNO = 5) OR (CITY = \"NEW YORK\")", {"5", "7"}},
+  };
+  for (const row& c : cases) {
+    relation* result = select(db_, shop, c.condition, "R");
+    ASSERT_NE(result, nullptr) << c.name;
+    EXPECT_EQ(column(result, 3), c.numbers) << c.name;
+    relation_remove(db_, result);
+  }
   EXPECT_EQ(printed().find("Error"), std::string::npos);
 }
 
 TEST_F(Operators, SelectNumericErrors) {
-  // An unquoted number is an unknown attribute: its empty value is no number.
-  relation* result = select(db_, emp_, "SAL > 30", "R1");
-  ASSERT_NE(result, nullptr);
-  EXPECT_TRUE(tuples_of(result).empty());
-  std::string out = printed();
-  EXPECT_EQ(count_lines(out, "s2i: "), 5) << out;
-
-  result = select(db_, emp_, "(SAL > 'TEN') OR (NAME = 'FORD')", "R2");
+  relation* result = select(db_, emp_, "(SAL > 'TEN') OR (NAME = 'FORD')", "R2");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(column(result, 2), rows{"FORD"});
-  out = printed();
+  std::string out = printed();
   EXPECT_EQ(count_lines(out, "s2i: TEN"), 5) << out;
   EXPECT_NE(out.find("Error: #35"), std::string::npos) << out;
 }
@@ -267,17 +304,18 @@ TEST_F(Operators, Project) {
        {"SMITH,SMITH", "JONES,JONES", "BLAKE,BLAKE", "ADAMS,ADAMS", "FORD,FORD"},
        nullptr},
       {"lower case finds", "dno", 1, "DNO:1", {"10", "20", "30"}, nullptr},
-      {"unknown among known",
-       "DNO, bogus, CODE",
-       2,
-       "DNO:1,CODE:0",
-       {"10,10", "20,5", "10,HELLO WORLD", "30,A", "20,"},
-       "Project: BOGUS"},
+      {"unknown among known makes nothing", "DNO, bogus, CODE", 0, "", {}, "Project: BOGUS"},
       {"only unknown names", "BOGUS", 0, "", {}, "Project: BOGUS"},
       {"empty list", "", 0, "", {}, nullptr},
   };
   for (const row& c : cases) {
     relation* result = project(db_, emp_, c.list, "P");
+    if (c.error != nullptr) {
+      EXPECT_EQ(result, nullptr) << c.name;
+      EXPECT_EQ(relation_find(db_, "P"), nullptr) << c.name;
+      EXPECT_EQ(count_lines(printed(), c.error), 1) << c.name;
+      continue;
+    }
     ASSERT_NE(result, nullptr) << c.name;
     EXPECT_EQ(result->attribute_count, c.count) << c.name;
     if (c.count > 0) {
@@ -287,20 +325,19 @@ TEST_F(Operators, Project) {
       EXPECT_EQ(env_.size(env_.rel_dir("OPS") + "/P.REL"), 0) << c.name;
     }
     std::string out = printed();
-    if (c.error) {
-      EXPECT_EQ(count_lines(out, c.error), 1) << c.name << out;
-    } else {
-      EXPECT_EQ(out.find("Error"), std::string::npos) << c.name << out;
-    }
+    EXPECT_EQ(out.find("Error"), std::string::npos) << c.name << out;
     relation_remove(db_, result);
   }
-  // An empty operand gives the known attributes and looks up nothing.
+  // An empty operand's names are checked against its definitions.
   relation* empty = make("NONE", "A STRING B STRING", {});
-  relation* result = project(db_, empty, "B BOGUS", "P");
+  relation* result = project(db_, empty, "B", "P");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(attributes_of(result), "B:0");
   EXPECT_TRUE(tuples_of(result).empty());
+  relation_remove(db_, result);
   EXPECT_EQ(printed().find("Error"), std::string::npos);
+  EXPECT_EQ(project(db_, empty, "B BOGUS", "P"), nullptr);
+  EXPECT_EQ(count_lines(printed(), "Project: BOGUS"), 1);
   EXPECT_EQ(project(db_, nullptr, "A", "Q"), nullptr);
   EXPECT_EQ(relation_find(db_, "Q"), nullptr);
 }

@@ -95,7 +95,13 @@ TEST(TextCut, LogicalOperatorsAndConditions) {
       {"or", "(A=1) OR (B=2)", "A=1", 2, "  (B=2)"},
       {"last part", "  (B=2)", "B=2", 0, "  "},
       {"and wins over an earlier or", "(A=1) OR (B=2) AND (C=3)", "A=1", 1, " OR (B=2)  (C=3)"},
-      {"plain substring", "(A=1) ORDER", "A=1", 2, " DER"},
+      {"OR inside a word is no connector", "(A=1) ORDER", "A=1", 0, " ORDER"},
+      {"AND inside a later literal", "(A=1) OR (B='SANDRA')", "A=1", 2, "  (B='SANDRA')"},
+      {"AND inside a later name", "(A=1) OR (BRAND=2)", "A=1", 2, "  (BRAND=2)"},
+      {"AND quoted alone", "(A=1) OR (B=' AND ')", "A=1", 2, "  (B=' AND ')"},
+      {"AND double-quoted", "(A=1) OR (B=\"X AND Y\")", "A=1", 2, "  (B=\"X AND Y\")"},
+      {"connector between brackets without blanks", "(A=1)AND(B=2)", "A=1", 1, "(B=2)"},
+      {"connector after a literal without blanks", "(A=1) OR B='X'AND C", "A=1", 1, " OR B='X' C"},
       {"nested part", "((A=1) OR (B=2)) AND (C=3)", "(A=1) OR (B=2)", 1, "  (C=3)"},
   };
   for (const row& r : rows) {
