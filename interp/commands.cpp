@@ -153,9 +153,7 @@ void use_command(const std::string& rest) {
   }
   out_writeln("Closing database [" + db_name(loop.current_db) + "]...");
   output_restore();
-  indexes_dispose(loop.current_db);
-  relations_dispose(loop.current_db);
-  dispose_db(loop.current_db);
+  database_close(loop.current_db);
   // The relation stack names relations of the database just closed; they are
   // gone, so the stack starts empty for the new one.
   rtion_stack_clear(loop.relation_stack);
@@ -164,9 +162,7 @@ void use_command(const std::string& rest) {
   output_enable();
   out_writeln("Opening database [" + value + "]");
   output_restore();
-  loop.current_db = open_db(value);
-  session_retrieve(loop.current_db);
-  indexes_retrieve(loop.current_db);
+  loop.current_db = database_open(value, database_parts::relations_and_indexes);
   output_enable();
   db_describe(loop.current_db);
   open_script("OPEN");
@@ -227,8 +223,7 @@ command_result run_command(command_code code, std::string& rest) {
       break;
     case code_load:
       if (loop.loaded == 0) {
-        session_retrieve(loop.current_db);
-        indexes_retrieve(loop.current_db);
+        database_load(loop.current_db);
         ++loop.loaded;
       } else {
         errorproc(13, "Use DISPOSE first.");
@@ -249,9 +244,9 @@ command_result run_command(command_code code, std::string& rest) {
       indexes_print(index_list);
       break;
     case code_dispose:
-      indexes_dispose(loop.current_db);
+      // The stack's temporary operands go first, while their records are alive.
       new_relation_stack();
-      relations_dispose(loop.current_db);
+      database_unload(loop.current_db);
       loop.loaded = 0;
       break;
     case code_script:

@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "access/index.h"
 #include "eval/operation.h"
 #include "eval/parser.h"
 #include "interp/commands.h"
@@ -75,24 +74,16 @@ const char* const closing_block[] = {
 };
 
 void open_databases() {
-  loop.master_db = open_db("MASTER");
-  session_retrieve(loop.master_db);
-  loop.current_db = open_db(user_db_name);
-  session_retrieve(loop.current_db);
-}
-
-void close_database(database*& db) {
-  indexes_dispose(db);
-  relations_dispose(db);
-  dispose_db(db);
+  loop.master_db = database_open("MASTER", database_parts::relations);
+  loop.current_db = database_open(user_db_name, database_parts::relations);
 }
 
 void close_databases() {
   out_writeln("Closing database [" + db_name(loop.current_db) + "]");
   output_restore();
-  close_database(loop.current_db);
+  database_close(loop.current_db);
   settings.shutting_down = true;
-  close_database(loop.master_db);
+  database_close(loop.master_db);
   output_enable();
 }
 

@@ -1,15 +1,39 @@
-// The open databases' life. The clean-up handler throws away every relation
+// The open databases' life: opening and closing, LOAD and DISPOSE. The
+// clean-up handler throws away every relation
 // of the master database but its system tables, with their files, and
 // reloads the catalogue. No record may be left listing a relation whose
 // files are gone, so a second open record of the master database's
 // directory (USE MASTER) loses those relations too.
 #include "interp/session.h"
 
+#include "access/index.h"
 #include "interp/dialogue.h"
 #include "storage/dbase.h"
 #include "storage/relation.h"
 #include "support/output.h"
 #include "support/settings.h"
+
+database* database_open(std::string_view name, database_parts parts) {
+  database* db = open_db(name);
+  session_retrieve(db);
+  if (parts == database_parts::relations_and_indexes) indexes_retrieve(db);
+  return db;
+}
+
+void database_close(database*& db) {
+  database_unload(db);
+  dispose_db(db);
+}
+
+void database_load(database* db) {
+  session_retrieve(db);
+  indexes_retrieve(db);
+}
+
+void database_unload(database* db) {
+  indexes_dispose(db);
+  relations_dispose(db);
+}
 
 void session_retrieve(database* db) {
   relations_retrieve(db, ask_remove_orphan);
