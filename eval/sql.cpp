@@ -5,11 +5,16 @@
 
 #include <cstdlib>
 
+#include "eval/parser.h"
 #include "ops/datatype.h"
 #include "ops/rows.h"
+#include "ops/select.h"
 #include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
+#include "support/command_words.h"
+#include "support/errors.h"
+#include "support/text.h"
 
 namespace {
 
@@ -51,6 +56,294 @@ bool is_int32(std::string_view value) {
 std::string value_literal(const std::string& value, const std::string& column_type) {
   if (column_type == "TEXT") return sql_text_literal(value);
   return value.empty() ? std::string("NULL") : value;
+}
+
+constexpr unsigned no_sql_error = 72;
+
+const char* const sql_operators[] = {"<", "<=", "=", ">=", ">", "<>"};
+
+bool is_letter_or_digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool is_literal(const std::string& operand) {
+  return !operand.empty() && (operand.back() == '\'' || operand.back() == '"');
+}
+
+bool no_sql(const std::string& why) {
+  errorproc(no_sql_error, why);
+  return false;
+}
+
+// A comparison operand as KOVA resolves it: a literal's value, or an
+// attribute of one of the operands.
+struct resolved_operand {
+  bool literal = false;
+  std::string value;      // the literal's value
+  std::string reference;  // the attribute's column in SQL
+  std::uint8_t type = type_untyped;
+};
+
+bool resolve(std::string operand, const sql_operand& first, const sql_operand* second,
+             resolved_operand& out) {
+  if (is_literal(operand)) {
+    out.literal = true;
+    out.value = operand.substr(0, operand.size() - 1);
+    return true;
+  }
+  const sql_operand* side = &first;
+  std::size_t point = operand.find('.');
+  if (point != std::string::npos) {
+    std::string qualifier = operand.substr(0, point);
+    operand.erase(0, point + 1);
+    if (qualifier != first.relation || first.relation.empty()) side = second;
+  }
+  std::string wanted = upper_case(operand);
+  if (side != nullptr) {
+    for (const attribute_info& a : side->columns) {
+      if (a.name == wanted) {
+        out.reference = side->qualifier.empty() ? sql_identifier(a.name)
+                                                : side->qualifier + "." + sql_identifier(a.name);
+        out.type = a.type;
+        return true;
+      }
+    }
+  }
+  return no_sql("Attribute " + wanted + " is not an attribute of the operand.");
+}
+
+// One operand's SQL text, compared as the given type; false when it cannot
+// be compared so (a literal that is no number), which makes the comparison
+// one that never holds.
+bool operand_sql(const resolved_operand& o, std::uint8_t compared_as, std::string& out) {
+  if (o.literal) {
+    double number = 0;
+    if (compared_as != type_integer) {
+      out = sql_text_literal(o.value);
+      return true;
+    }
+    if (!text_to_number(o.value, number) || o.value.empty() || o.value[0] == ' ') return false;
+    out = o.value;
+    return true;
+  }
+  out = (o.type == type_integer && compared_as != type_integer)
+            ? "CAST(" + o.reference + " AS TEXT)"
+            : o.reference;
+  return true;
+}
+
+std::uint8_t compared_type(std::uint8_t type1, std::uint8_t type2) {
+  if (type1 == type_untyped && type2 == type_untyped) return type_string;
+  if (type1 == type_untyped) return type2;
+  if (type2 == type_untyped) return type1;
+  return type1 == type_integer && type2 == type_integer ? type_integer : type_string;
+}
+
+const char* const never = "1 = 0";
+
+// One comparison of a condition, cut apart as the evaluation of conditions
+// cuts it.
+bool comparison_sql(std::string text, const sql_operand& first, const sql_operand* second,
+                    std::string& out) {
+  trim_leading(text);
+  trim_trailing(text);
+  std::size_t skipped = 0;
+  while (skipped < text.size() && !is_letter_or_digit(text[skipped])) ++skipped;
+  bool drop_skipped = skipped < text.size() && text.find_first_of("<=>") >= skipped;
+  std::string operand1;
+  get_operand(operand1, text);
+  if (drop_skipped) text.erase(0, skipped);
+  trim_trailing(operand1);
+  int code = get_comparison(text);
+  std::string operand2;
+  get_operand(operand2, text);
+  trim_trailing(operand2);
+  resolved_operand o1, o2;
+  if (!resolve(operand1, first, second, o1) || !resolve(operand2, first, second, o2)) return false;
+  std::string s1, s2;
+  std::uint8_t as = compared_type(o1.type, o2.type);
+  if (code < 0 || !operand_sql(o1, as, s1) || !operand_sql(o2, as, s2))
+    out = never;
+  else
+    out = s1 + " " + sql_operators[code] + " " + s2;
+  return true;
+}
+
+// Translation of a parse tree, one node at a time.
+struct translator {
+  database* db = nullptr;
+  int aliases = 0;  // T1, T2, ... given so far
+};
+
+// A node's relation in SQL: a query, and for a stored relation its table.
+struct sql_source {
+  std::string query;                    // a SELECT statement of the node's tuples
+  std::string table;                    // a stored relation's table identifier, else ""
+  std::string relation;                 // a stored relation's name, else ""
+  std::vector<attribute_info> columns;  // the node's attributes
+};
+
+std::string new_alias(translator& tr) {
+  return "T" + std::to_string(++tr.aliases);
+}
+
+// What a FROM clause names for a source, and the qualifier of its columns.
+std::string from_item(translator& tr, const sql_source& s, std::string& qualifier,
+                      bool alias_tables) {
+  if (!s.table.empty() && !alias_tables) {
+    qualifier = s.table;
+    return s.table;
+  }
+  qualifier = new_alias(tr);
+  if (!s.table.empty()) return s.table + " AS " + qualifier;
+  return "(" + s.query + ") AS " + qualifier;
+}
+
+std::string from_single(translator& tr, const sql_source& s) {
+  if (!s.table.empty()) return s.table;
+  return "(" + s.query + ") AS " + new_alias(tr);
+}
+
+bool translate(translator& tr, const parse_node* node, sql_source& out);
+
+bool translate_leaf(translator& tr, const parse_node* node, sql_source& out) {
+  std::string name = node->g1.str();
+  trim_leading(name);
+  trim_trailing(name);
+  relation* rel = relation_find(tr.db, name);
+  if (rel == nullptr) return no_sql("Relation " + upper_case(name) + " is not in the database.");
+  out.relation = relation_name(rel);
+  out.table = sql_identifier(out.relation);
+  out.columns = relation_attributes(rel);
+  out.query = "SELECT DISTINCT * FROM " + out.table;
+  return true;
+}
+
+bool translate_select(translator& tr, const sql_source& child, const std::string& condition,
+                      sql_source& out) {
+  sql_operand operand{child.relation, "", child.columns};
+  std::string where;
+  if (!sql_condition(condition, operand, nullptr, where)) return false;
+  out.columns = child.columns;
+  out.query = "SELECT DISTINCT * FROM " + from_single(tr, child);
+  if (!where.empty()) out.query += " WHERE " + where;
+  return true;
+}
+
+bool translate_project(translator& tr, const sql_source& child, std::string list, sql_source& out) {
+  std::string columns;
+  for (std::string word = cut_word(list, ' '); !word.empty(); word = cut_word(list, ' ')) {
+    std::string wanted = upper_case(word);
+    bool found = false;
+    for (const attribute_info& a : child.columns) {
+      if (a.name == wanted) {
+        out.columns.push_back(a);
+        columns += (columns.empty() ? "" : ", ") + sql_identifier(a.name);
+        found = true;
+        break;
+      }
+    }
+    if (!found) return no_sql("Attribute " + wanted + " is not an attribute of the operand.");
+  }
+  if (out.columns.empty()) return no_sql("PROJECT keeps no attribute.");
+  out.query = "SELECT DISTINCT " + columns + " FROM " + from_single(tr, child);
+  return true;
+}
+
+bool translate_set(translator& tr, std::uint8_t code, const sql_source& left,
+                   const sql_source& right, sql_source& out) {
+  bool fits = left.columns.size() == right.columns.size();
+  for (std::size_t i = 0; fits && i < left.columns.size(); ++i) {
+    bool found = false;
+    for (const attribute_info& b : right.columns) found = found || b.name == left.columns[i].name;
+    fits = found;
+  }
+  const char* word = code == code_union ? "UNION" : code == code_intersect ? "INTERSECT" : "EXCEPT";
+  if (!fits) return no_sql(std::string("The operands of ") + word + " have different attributes.");
+  // The result takes the second operand's names; values go by position.
+  std::string left_list;
+  bool same_names = true;
+  for (std::size_t i = 0; i < left.columns.size(); ++i) {
+    const std::string& from = left.columns[i].name;
+    const std::string& to = right.columns[i].name;
+    same_names = same_names && from == to;
+    left_list += (i > 0 ? ", " : "") + sql_identifier(from);
+    if (from != to) left_list += " AS " + sql_identifier(to);
+  }
+  out.columns = right.columns;
+  std::string left_from = from_single(tr, left);
+  std::string right_from = from_single(tr, right);
+  out.query = "SELECT " + (same_names ? std::string("*") : left_list) + " FROM " + left_from + " " +
+              word + " SELECT * FROM " + right_from;
+  return true;
+}
+
+bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
+                    const sql_source& right, const std::string& condition, sql_source& out) {
+  bool alias = left.table.empty() || right.table.empty() || left.table == right.table;
+  std::string lq, rq;
+  std::string lfrom = from_item(tr, left, lq, alias);
+  std::string rfrom = from_item(tr, right, rq, alias);
+  std::string list;
+  out.columns = left.columns;
+  for (const attribute_info& a : left.columns)
+    list += (list.empty() ? "" : ", ") + lq + "." + sql_identifier(a.name);
+  std::string right_name = right.relation.empty() ? rq : right.relation;
+  for (const attribute_info& a : right.columns) {
+    attribute_info named = a;
+    for (const attribute_info& taken : out.columns)
+      if (taken.name == a.name) named.name = bstr<25>(right_name + "." + a.name).str();
+    out.columns.push_back(named);
+    list += ", " + rq + "." + sql_identifier(a.name);
+    if (named.name != a.name) list += " AS " + sql_identifier(named.name);
+  }
+  if (out.columns.size() > static_cast<std::size_t>(max_attributes))
+    return no_sql("The result would have more than 55 attributes.");
+  out.query = "SELECT DISTINCT " + list + " FROM " + lfrom;
+  if (code == code_product) {
+    out.query += " CROSS JOIN " + rfrom;
+    return true;
+  }
+  sql_operand first{left.relation, lq, left.columns};
+  sql_operand second{right.relation, rq, right.columns};
+  std::string on;
+  if (!sql_condition(condition, first, &second, on)) return false;
+  out.query += " JOIN " + rfrom + " ON " + (on.empty() ? std::string("1 = 1") : on);
+  return true;
+}
+
+bool translate(translator& tr, const parse_node* node, sql_source& out) {
+  sql_source left, right;
+  switch (node->operation) {
+    case op_relation:
+      return translate_leaf(tr, node, out);
+    case code_select:
+    case code_project:
+    case code_duplicate:
+      if (node->left == nullptr || !translate(tr, node->left, left)) return false;
+      if (node->operation == code_duplicate) {
+        out.columns = left.columns;
+        out.query = left.query;
+        return true;
+      }
+      return node->operation == code_select ? translate_select(tr, left, node->g2.str(), out)
+                                            : translate_project(tr, left, node->g2.str(), out);
+    case code_union:
+    case code_intersect:
+    case code_difference:
+    case code_product:
+    case code_join:
+      if (node->left == nullptr || node->right == nullptr || !translate(tr, node->left, left) ||
+          !translate(tr, node->right, right))
+        return false;
+      if (node->operation == code_product || node->operation == code_join)
+        return translate_pair(tr, node->operation, left, right, node->g3.str(), out);
+      return translate_set(tr, node->operation, left, right, out);
+    case code_rename:
+      return no_sql("RENAME changes the database; it is no query.");
+    default:
+      return no_sql("Not an operation of an expression: " + node->expression.str());
+  }
 }
 
 }  // namespace
@@ -120,4 +413,37 @@ long sql_write_table(relation* rel, text_file& file) {
   }
   text_writeln(file, "COMMIT;");
   return written;
+}
+
+bool sql_condition(std::string_view condition, const sql_operand& first, const sql_operand* second,
+                   std::string& out) {
+  out.clear();
+  condition_list list;
+  build_condition_list(std::string(condition), list);
+  if (list.too_long) return false;
+  int previous = connector_none;
+  for (int i = 0; i < list.count; ++i) {
+    std::string comparison;
+    if (!comparison_sql(list.entries[i].text, first, second, comparison)) return false;
+    if (i == 0) {
+      out = comparison;
+      continue;
+    }
+    int connector = list.entries[i - 1].connector;
+    if (connector == connector_none) continue;  // KOVA ignores that comparison
+    if (previous != connector_none && previous != connector) out = "(" + out + ")";
+    out += (connector == connector_and ? " AND " : " OR ") + comparison;
+    previous = connector;
+  }
+  return true;
+}
+
+std::string sql_query(database* db, std::string_view expression) {
+  parse_node* root = parse_tree_build(expression, "");
+  translator tr;
+  tr.db = db;
+  sql_source result;
+  bool ok = translate(tr, root, result);
+  parse_tree_dispose(root);
+  return ok ? result.query : std::string();
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ops/rows.h"
 #include "storage/records.h"
 
 // A name as an SQL identifier.
@@ -30,3 +31,27 @@ std::vector<std::string> sql_column_types(relation* rel);
 // tuple and "COMMIT;", one statement a line, into the open file; the number
 // of tuples written.
 long sql_write_table(relation* rel, text_file& file);
+
+// One SQL query (without the closing semicolon) with the same tuples as the
+// expression (the iterative parser's language), evaluated against the
+// relations of db; the query's columns carry the attribute names KOVA gives
+// the result. Empty after reporting (error 72) why the expression has no such
+// query: an unknown relation or attribute, operands that do not fit their
+// operator, or an operation that changes the database (RENAME).
+std::string sql_query(database* db, std::string_view expression);
+
+// An operand of a condition: the relation name that qualifies its
+// attributes in KOVA's conditions, the qualifier its columns take in SQL,
+// and its attributes.
+struct sql_operand {
+  std::string relation;                 // KOVA's qualifier ("" when none can name it)
+  std::string qualifier;                // SQL qualifier ("" for unqualified columns)
+  std::vector<attribute_info> columns;  // its attributes in order
+};
+
+// The SQL form of a KOVA condition on first (and, for a join, second): the
+// comparisons combined left to right with the connectors KOVA finds, in
+// brackets wherever SQL would group them otherwise. out is empty when the
+// condition holds for every tuple. False after reporting error 72.
+bool sql_condition(std::string_view condition, const sql_operand& first, const sql_operand* second,
+                   std::string& out);

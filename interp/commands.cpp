@@ -349,6 +349,9 @@ command_result run_command(command_code code, std::string& rest) {
     case code_export:
       export_command(loop.current_db, rest);
       break;
+    case code_sql:
+      sql_command(loop.current_db, rest);
+      break;
     default:
       // Operator words are expressions; the loop evaluates them.
       break;

@@ -255,3 +255,14 @@ void export_command(database* db, std::string rest) {
   out_writeln(closing);
   report_write("EXPORT " + relation_name(rel) + ": " + closing);
 }
+
+void sql_command(database* db, std::string rest) {
+  trim_leading(rest);
+  trim_trailing(rest);
+  if (rest.empty()) {
+    errorproc(27, "Use: SQL expression");
+    return;
+  }
+  std::string query = sql_query(db, rest);
+  if (!query.empty()) out_writeln(query + ";");
+}

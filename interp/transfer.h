@@ -1,7 +1,8 @@
-// IMPORT and EXPORT: relations in from CSV files and out to CSV files or SQL
+// IMPORT, EXPORT and SQL: relations in from CSV files and out to CSV files or SQL
 // scripts, paths taken relative to the working directory. Nothing half made
 // is left behind: a file is checked whole before its relation is created,
 // and an export is written under a temporary name and renamed at the end.
+// SQL carries a query out as the SQL text a database system runs.
 #pragma once
 
 #include <string>
@@ -17,3 +18,5 @@ void import_command(database* db, std::string rest);
 // any other CSV. An existing file is replaced only after a Y on a terminal,
 // or with REPLACE.
 void export_command(database* db, std::string rest);
+// SQL expression: shows one SQL query with the expression's tuples.
+void sql_command(database* db, std::string rest);

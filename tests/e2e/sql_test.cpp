@@ -1,0 +1,189 @@
+// SQL out: the query text SQL shows for a table of expressions over the
+// COMPANY database (conditions bracketed as KOVA combines them, the second
+// operand's names for set operators, renamed columns of products), the
+// expressions it refuses, the table statements of EXPORT to a .sql file, and
+// the queries run in the sqlite3 client against the exported tables giving
+// KOVA's own results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace {
+
+struct sql_case {
+  const char* name;
+  const char* expression;
+  const char* query;  // what SQL shows, without the prompt
+};
+
+const sql_case sql_cases[] = {
+    {"relation", "EMP", "SELECT DISTINCT * FROM EMP;"},
+    {"number literal", "(EMP) SELECT (SAL > '3000')",
+     "SELECT DISTINCT * FROM EMP WHERE SAL > 3000;"},
+    {"text literal with a quote", "(EMP) SELECT (ENAME = \"O'HARA\")",
+     "SELECT DISTINCT * FROM EMP WHERE ENAME = 'O''HARA';"},
+    {"every AND before any OR", "(EMP) SELECT ((JOB = 'CLERK') OR (DNO = '10') AND (SAL < '2000'))",
+     "SELECT DISTINCT * FROM EMP WHERE (JOB = 'CLERK' AND DNO = 10) OR SAL < 2000;"},
+    {"OR alone needs no brackets", "(EMP) SELECT ((JOB = 'CLERK') OR (JOB = 'ANALYST')) ",
+     "SELECT DISTINCT * FROM EMP WHERE JOB = 'CLERK' OR JOB = 'ANALYST';"},
+    {"left to right over mixed connectors",
+     "(EMP) SELECT ((DNO = '10') OR (DNO = '20') AND (SAL > '1000') OR (JOB = 'CLERK'))",
+     "SELECT DISTINCT * FROM EMP WHERE (DNO = 10 AND DNO = 20) OR SAL > 1000 OR JOB = 'CLERK';"},
+    {"no number for a number attribute never holds", "(EMP) SELECT (SAL = 'X')",
+     "SELECT DISTINCT * FROM EMP WHERE 1 = 0;"},
+    {"two literals compare as text", "(DEPT) SELECT ('10' > '9')",
+     "SELECT DISTINCT * FROM DEPT WHERE '10' > '9';"},
+    {"project", "(EMP) PROJECT (JOB, DNO)", "SELECT DISTINCT JOB, DNO FROM EMP;"},
+    {"nested", "((EMP) SELECT (SAL > '3000')) PROJECT (ENAME)",
+     "SELECT DISTINCT ENAME FROM (SELECT DISTINCT * FROM EMP WHERE SAL > 3000) AS T1;"},
+    {"join", "((EMP) JOIN (DEPT) (EMP.DNO = DEPT.DNO)) PROJECT (ENAME, DNAME)",
+     "SELECT DISTINCT ENAME, DNAME FROM (SELECT DISTINCT EMP.ENO, EMP.ENAME, EMP.JOB, EMP.MGR, "
+     "EMP.SAL, EMP.DNO, DEPT.DNO AS \"DEPT.DNO\", DEPT.DNAME, DEPT.LOC FROM EMP JOIN DEPT ON "
+     "EMP.DNO = DEPT.DNO) AS T1;"},
+    {"self join takes aliases", "(DEPT) JOIN (DEPT) (DEPT.DNO < X.DNO)",
+     "SELECT DISTINCT T1.DNO, T1.DNAME, T1.LOC, T2.DNO AS \"DEPT.DNO\", T2.DNAME AS "
+     "\"DEPT.DNAME\", T2.LOC AS \"DEPT.LOC\" FROM DEPT AS T1 JOIN DEPT AS T2 ON T1.DNO < T2.DNO;"},
+    {"join without a condition", "(PROJ) JOIN (DEPT) ()",
+     "SELECT DISTINCT PROJ.PNO, PROJ.PNAME, PROJ.DNO, DEPT.DNO AS \"DEPT.DNO\", DEPT.DNAME, "
+     "DEPT.LOC FROM PROJ JOIN DEPT ON 1 = 1;"},
+    {"product", "(ASSIGN) PRODUCT (DEPT)",
+     "SELECT DISTINCT ASSIGN.ENO, ASSIGN.PNO, ASSIGN.HOURS, DEPT.DNO, DEPT.DNAME, DEPT.LOC FROM "
+     "ASSIGN CROSS JOIN DEPT;"},
+    {"union", "((EMP) SELECT (DNO = '10')) UNION ((EMP) SELECT (SAL > '3000'))",
+     "SELECT * FROM (SELECT DISTINCT * FROM EMP WHERE DNO = 10) AS T1 UNION SELECT * FROM "
+     "(SELECT DISTINCT * FROM EMP WHERE SAL > 3000) AS T2;"},
+    {"intersect", "((EMP) PROJECT (DNO)) INTERSECT ((DEPT) PROJECT (DNO))",
+     "SELECT * FROM (SELECT DISTINCT DNO FROM EMP) AS T1 INTERSECT SELECT * FROM (SELECT "
+     "DISTINCT DNO FROM DEPT) AS T2;"},
+    {"difference takes the second operand's names",
+     "((EMP) PROJECT (DNO, ENO)) MINUS ((EMP) PROJECT (ENO, DNO))",
+     "SELECT DNO AS ENO, ENO AS DNO FROM (SELECT DISTINCT DNO, ENO FROM EMP) AS T1 EXCEPT SELECT "
+     "* FROM (SELECT DISTINCT ENO, DNO FROM EMP) AS T2;"},
+    {"duplicate", "(DEPT) DUPLICATE", "SELECT DISTINCT * FROM DEPT;"},
+};
+
+// The lines SQL showed (the prompt taken off), in order.
+std::vector<std::string> shown_queries(const std::string& out) {
+  std::vector<std::string> queries;
+  for (std::string l : lines_of(out)) {
+    while (!l.empty() && l[0] == '>') l.erase(0, 1);
+    if (l.rfind("SELECT ", 0) == 0) queries.push_back(l);
+  }
+  return queries;
+}
+
+TEST(SqlE2E, QueryTextOfEachExpression) {
+  kova_env env;
+  std::string input = "USE COMPANY\n";
+  for (const sql_case& c : sql_cases) input += std::string("SQL ") + c.expression + "\n";
+  run_result r = env.run(input + "EXIT\n");
+  EXPECT_FALSE(contains(r.out, "Error: #72")) << r.out;
+  std::vector<std::string> queries = shown_queries(r.out);
+  ASSERT_EQ(queries.size(), std::size(sql_cases)) << r.out;
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    EXPECT_EQ(queries[i], sql_cases[i].query) << sql_cases[i].name;
+}
+
+TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
+  struct {
+    const char* name;
+    const char* expression;
+    const char* why;
+  } rows[] = {
+      {"unknown attribute", "(EMP) SELECT (BONUS > '1')", "Attribute BONUS is not an attribute"},
+      {"qualified by another relation in a select", "(EMP) SELECT (DEPT.DNO = '10')",
+       "Attribute DNO is not an attribute"},
+      {"unknown relation", "(NOSUCH) PROJECT (A)", "Relation NOSUCH is not in the database."},
+      {"project of an unknown attribute", "(EMP) PROJECT (ENAME, WAGE)",
+       "Attribute WAGE is not an attribute"},
+      {"incompatible union", "(EMP) UNION (DEPT)", "The operands of UNION have different"},
+      {"rename", "RENAME (EMP) (STAFF)", "RENAME changes the database; it is no query."},
+  };
+  kova_env env;
+  std::string input = "USE COMPANY\n";
+  for (const auto& row : rows) input += std::string("SQL ") + row.expression + "\n";
+  run_result r = env.run(input + "SQL\nLIST\nEXIT\n");
+  EXPECT_TRUE(shown_queries(r.out).empty()) << r.out;
+  for (const auto& row : rows)
+    EXPECT_TRUE(in_order(r.out, {"Error: #72: Expression has no SQL form.", row.why}))
+        << row.name << "\n"
+        << r.out;
+  EXPECT_TRUE(contains(r.out, "Use: SQL expression")) << r.out;
+  EXPECT_FALSE(contains(r.out, "STAFF")) << "SQL changed nothing";
+}
+
+TEST(SqlE2E, ExportWritesTableStatements) {
+  kova_env env;
+  env.write(env.root() + "/t.csv", "NAME,N,X\nO'HARA,1,2.5\n,,\n\"A,B\",2147483648,\n");
+  run_result r = env.run("IMPORT T FROM t.csv AS (X INTEGER)\nEXPORT T TO t.sql\nEXIT\n");
+  EXPECT_TRUE(contains(r.out, "3 tuples exported to T.SQL")) << r.out;
+  EXPECT_EQ(env.read(env.root() + "/T.SQL"),
+            "BEGIN;\r\n"
+            "CREATE TABLE T (NAME TEXT, N NUMERIC, X NUMERIC);\r\n"
+            "INSERT INTO T VALUES ('O''HARA', 1, 2.5);\r\n"
+            "INSERT INTO T VALUES ('', NULL, NULL);\r\n"
+            "INSERT INTO T VALUES ('A,B', 2147483648, NULL);\r\n"
+            "COMMIT;\r\n");
+}
+
+std::string command_output(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+std::vector<std::string> sorted_lines(const std::string& text, std::size_t skip) {
+  std::vector<std::string> lines = lines_of(text);
+  lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(skip, lines.size())));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST(SqlE2E, QueriesGiveKovasResultsInSqlite) {
+  if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "the sqlite3 client is not installed";
+  kova_env env;
+  std::string input = "USE COMPANY\n";
+  for (const char* rel : {"EMP", "DEPT", "PROJ", "ASSIGN"})
+    input += std::string("EXPORT ") + rel + " TO " + rel + ".sql\n";
+  int n = 0;
+  for (const sql_case& c : sql_cases) {
+    std::string name = "R" + std::to_string(++n);
+    // A relation alone is no new relation: it is exported itself.
+    std::string made =
+        std::string(c.expression).find('(') == std::string::npos ? c.expression : name;
+    input += std::string("SQL ") + c.expression + "\n" + name + " = " + c.expression + "\n" +
+             "EXPORT " + made + " TO " + name + ".csv\n";
+  }
+  run_result r = env.run(input + "EXIT\n");
+  std::vector<std::string> queries = shown_queries(r.out);
+  ASSERT_EQ(queries.size(), std::size(sql_cases)) << r.out;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    std::string query_file = env.root() + "/q" + std::to_string(i + 1) + ".sql";
+    env.write(query_file, queries[i] + "\n");
+    // The tables as EXPORT wrote them; values printed between bars, NULL
+    // as nothing, as KOVA's CSV has them (COMPANY's values hold no commas).
+    std::string run = "cd '" + env.root() +
+                      "' && cat EMP.SQL DEPT.SQL PROJ.SQL ASSIGN.SQL > all.sql && "
+                      "sqlite3 :memory: '.read all.sql' '.read " +
+                      query_file + "' 2>&1";
+    std::string from_sqlite = command_output(run);
+    std::string from_kova = env.read(env.root() + "/R" + std::to_string(i + 1) + ".CSV");
+    std::replace(from_kova.begin(), from_kova.end(), ',', '|');
+    ASSERT_FALSE(from_kova.empty()) << sql_cases[i].name << "\n" << r.out;
+    EXPECT_EQ(sorted_lines(from_sqlite, 0), sorted_lines(from_kova, 1)) << sql_cases[i].name << "\n"
+                                                                        << queries[i];
+  }
+}
+
+}  // namespace
