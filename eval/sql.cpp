@@ -315,12 +315,17 @@ bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
 bool translate(translator& tr, const parse_node* node, sql_source& out) {
   sql_source left, right;
   switch (node->operation) {
-    case op_relation:
+    case code_relation:
       return translate_leaf(tr, node, out);
     case code_select:
     case code_project:
     case code_duplicate:
+    case code_display:
       if (node->left == nullptr || !translate(tr, node->left, left)) return false;
+      if (node->operation == code_display) {  // the operand itself
+        out = left;
+        return true;
+      }
       if (node->operation == code_duplicate) {
         out.columns = left.columns;
         out.query = left.query;
