@@ -181,10 +181,23 @@ void specidx_command(std::string& rest) {
   index_build(relation_name, loop.current_db, d);
 }
 
+// The relation of the working database that the next word of rest names:
+// error 12 when there is no word, error 14 naming it when no relation has it.
+relation* named_relation(std::string& rest) {
+  std::string name = cut_word(rest, ' ');
+  if (name.empty()) {
+    errorproc(12, "");
+    return nullptr;
+  }
+  relation* rel = relation_find(loop.current_db, name);
+  if (rel == nullptr) errorproc(14, name);
+  return rel;
+}
+
 void idxprint_command(std::string& rest) {
-  std::string relation_name = cut_word(rest, ' ');
+  relation* rel = named_relation(rest);
+  if (rel == nullptr) return;
   std::string attribute = cut_word(rest, ' ');
-  relation* rel = relation_find(loop.current_db, relation_name);
   index_display(loop.current_db, index_find_key(index_list, rel, attribute));
 }
 
@@ -233,7 +246,7 @@ command_result run_command(command_code code, std::string& rest) {
       list_relations(loop.current_db);
       break;
     case code_print:
-      display_relation(relation_find(loop.current_db, cut_word(rest, ' ')));
+      if (relation* rel = named_relation(rest)) display_relation(rel);
       break;
     case code_delete: {
       relation* rel = relation_find(loop.current_db, cut_word(rest, ' '));
@@ -268,7 +281,7 @@ command_result run_command(command_code code, std::string& rest) {
       indexes_store(index_list, loop.current_db);
       break;
     case code_describe:
-      fields_describe(relation_find(loop.current_db, cut_word(rest, ' ')));
+      if (relation* rel = named_relation(rest)) fields_describe(rel);
       break;
     case code_normal:
     case code_high:
@@ -283,7 +296,7 @@ command_result run_command(command_code code, std::string& rest) {
     case code_create:
       return create_command(rest);
     case code_add:
-      tuple_enter(relation_find(loop.current_db, cut_word(rest, ' ')));
+      if (relation* rel = named_relation(rest)) tuple_enter(rel);
       break;
     case code_sources:
       list_sources();

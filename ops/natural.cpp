@@ -78,6 +78,7 @@ relation* match_condition(database* db, relation* rel1, relation* rel2, std::str
   condition_list list;
   build_condition_list(std::string(condition), list);
   if (list.too_long) return nullptr;
+  if (!condition_attributes_known(list, rel1, rel2, "Join")) return nullptr;
   relation* result =
       create_result_from(db, relation_attributes(rel1), result_name, long_result_name);
   if (result == nullptr) return nullptr;

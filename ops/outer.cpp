@@ -47,6 +47,8 @@ relation* outer_join(database* db, relation* rel1, relation* rel2, std::string_v
   condition_list list;
   build_condition_list(std::string(condition), list);
   if (list.too_long) return nullptr;
+  if (rel1 != nullptr && rel2 != nullptr && !condition_attributes_known(list, rel1, rel2, "Join"))
+    return nullptr;
   relation* result = create_result_pair(db, rel1, rel2, result_name);
   if (result == nullptr) return nullptr;
   const int width1 = rel1->attribute_count;

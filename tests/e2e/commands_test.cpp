@@ -147,6 +147,23 @@ TEST(InterpCommands, SimpleCommands) {
   }
 }
 
+// A relation name that no relation has is named in error 14; no name at all
+// is error 12. Either way the command does nothing more.
+TEST(InterpCommands, CommandsNamingARelation) {
+  kova_env env;
+  std::string input;
+  for (const char* command : {"PRINT", "DESCRIBE", "ADD", "IDXPRINT"})
+    input += std::string(command) + " EMPP X\n" + command + "\n";
+  run_result r = env.run(input + "VER\nEXIT\n");
+  const std::string missing = "Error: #14: Relation not found.\nEMPP\n\n>";
+  const std::string none = "Error: #12: No relation given.\n\n>";
+  EXPECT_TRUE(in_order(
+      r.out, {missing, none, missing, none, missing, none, missing, none, "Beta Version #0.10.1"}))
+      << r.out;
+  EXPECT_EQ(count_of(r.out.substr(r.out.find("Reassigning input")), "Error: #"), 8) << r.out;
+  EXPECT_FALSE(contains(r.out, "Enter data for field")) << r.out;
+}
+
 TEST(InterpCommands, UnknownCommandGetsNoAnnouncement) {
   kova_env env;
   run_result r = env.run("FROBNICATE\nEXIT\n");

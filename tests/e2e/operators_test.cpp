@@ -12,6 +12,8 @@
 #include "interp/dialogue.h"
 #include "ops/indexed.h"
 #include "ops/join.h"
+#include "ops/natural.h"
+#include "ops/outer.h"
 #include "ops/project.h"
 #include "ops/select.h"
 #include "ops/setops.h"
@@ -404,6 +406,43 @@ TEST_F(Operators, SetOperators) {
     EXPECT_NE(out.find("Error: #9"), std::string::npos) << out;
   }
   EXPECT_EQ(tuples_of(r1), rows{"A1"});
+}
+
+// Every operator with a join condition checks its names against both
+// operands before it makes anything.
+TEST_F(Operators, JoinConditionsNameKnownAttributes) {
+  using join_op =
+      relation* (*)(database*, relation*, relation*, std::string_view, std::string_view);
+  struct row {
+    const char* name;
+    join_op op;
+    const char* condition;
+    const char* error;  // nil: the join is made
+  };
+  const row cases[] = {
+      {"join", join, "EMP.DNO = DEPT.DNO", nullptr},
+      {"join, unknown of the second", join, "EMP.DNO = DEPT.NOPE", "Join: DEPT.NOPE"},
+      {"join, unqualified names the first", join, "DNO = LOC", "Join: LOC"},
+      {"left join", leftjoin, "(EMP.DNO = DEPT.DNO) OR (NOPE = 1)", "Join: NOPE"},
+      {"full join", fulljoin, "EMP.DNO = DEPT.DNO", nullptr},
+      {"semijoin", semijoin, "EMP.DNO = DEPT.NOPE", "Join: DEPT.NOPE"},
+      {"antijoin", antijoin, "X.DNO = EMP.NOPE", "Join: EMP.NOPE"},
+      {"sort-merge join", smjoin, "EMP.DNO = DEPT.NOPE", "SMJOIN: DEPT.NOPE"},
+  };
+  for (const row& c : cases) {
+    relation* result = c.op(db_, emp_, dept_, c.condition, "J");
+    std::string out = printed();
+    if (c.error == nullptr) {
+      EXPECT_NE(result, nullptr) << c.name;
+      EXPECT_EQ(out.find("Error"), std::string::npos) << c.name << out;
+      relation_remove(db_, result);
+      continue;
+    }
+    EXPECT_EQ(result, nullptr) << c.name;
+    EXPECT_EQ(relation_find(db_, "J"), nullptr) << c.name;
+    EXPECT_EQ(count_of(out, "Error: #5: "), 1) << c.name << out;
+    EXPECT_EQ(count_lines(out, c.error), 1) << c.name << out;
+  }
 }
 
 TEST_F(Operators, ProductAndJoin) {

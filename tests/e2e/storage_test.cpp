@@ -66,7 +66,7 @@ TEST(StorageE2E, CreateRelationTypeWordsAndDescribe) {
                        "Error: #36: Attribute type not recognised.\n"
                        "Defaulting to STRING for attribute B\n"));
   EXPECT_TRUE(contains(out, "A   (NUMBER)\nB   (STRING)\nC   (STRING)\n"));
-  EXPECT_TRUE(contains(out, "Error: #12: No relation given.\n"));
+  EXPECT_TRUE(contains(out, "Error: #14: Relation not found.\nNOSUCH\n"));
   EXPECT_EQ(env.read(env.rel_dir("USER") + "/PART.FLD"),
             "A\r\nINTEGER\r\nB\r\nSTRING\r\nC\r\nSTRING\r\n");
   EXPECT_EQ(env.read(env.rel_dir("USER") + "/ALL.FLD"),
@@ -166,7 +166,7 @@ TEST(StorageE2E, MasterDatabaseKeepsOnlyItsCatalogue) {
   // After every line only the catalogue is left, in the files and in LIST.
   const std::string only_catalogue = "Name        Temporary?\n" + padded("KOVADATA") + "X\n\n>";
   EXPECT_EQ(count_of(out, only_catalogue), 3) << out;
-  EXPECT_TRUE(contains(out, "Error: #12: No relation given.\n"));
+  EXPECT_TRUE(contains(out, "Error: #14: Relation not found.\nX\n"));
   for (const char* file : {"X.REL", "X.FLD", "X.TMP", "PERM.REL", "PERM.FLD"})
     EXPECT_FALSE(env.exists(dir + "/" + file)) << file;
   EXPECT_TRUE(env.exists(dir + "/KOVADATA.REL"));
