@@ -13,8 +13,9 @@
 #include "interp/dialogue.h"
 #include "interp/help.h"
 #include "interp/input.h"
-#include "interp/loop.h"
+#include "interp/line.h"
 #include "interp/session.h"
+#include "interp/state.h"
 #include "interp/status.h"
 #include "interp/transfer.h"
 #include "ops/indexed.h"
@@ -218,6 +219,10 @@ void new_relation_stack() {
 }
 
 }  // namespace
+
+void set_text_window() {
+  console_set_window(1, 3, console_width() - 1, console_height() - 1);
+}
 
 command_result run_command(command_code code, std::string& rest) {
   if (const setting_command* s = find_setting_command(code)) {

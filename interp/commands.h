@@ -15,5 +15,8 @@ struct command_result {
   relation* result = nullptr;  // the relation made, or nil
 };
 
+// Keeps scrolling text below the two title lines, sized to the console (at
+// start and after NORMAL and HIGH).
+void set_text_window();
 // Runs the command of code with rest, the text after the command word.
 command_result run_command(command_code code, std::string& rest);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "interp/input.h"
-#include "interp/loop.h"
+#include "interp/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "storage/dbase.h"

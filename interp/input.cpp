@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "interp/loop.h"
+#include "interp/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "storage/dbase.h"
@@ -35,6 +35,13 @@ bool is_full_path(const std::string& name) {
   if (base.empty() || name.size() <= base.size() || name.compare(0, base.size(), base) != 0)
     return false;
   return base.back() == '/' || name[base.size()] == '/';
+}
+
+// The prompt text in its colour.
+void show_prompt() {
+  out_colour(14);
+  out_write(loop.prompt);
+  out_colour(7);
 }
 
 }  // namespace

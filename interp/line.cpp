@@ -1,9 +1,11 @@
-// Classification of a line: the text before the first "=" names the result
-// when it is short enough; otherwise the first word decides between an
-// expression and a command, and the command gets the rest of the line.
+// Classification of a line, and the announcement of its result. The text before the first "=" names
+// the result when it is short enough; otherwise the first word decides between an expression and a
+// command, and the command gets the rest of the line.
 #include "interp/line.h"
 
 #include "eval/operation.h"
+#include "storage/relation.h"
+#include "support/output.h"
 #include "support/text.h"
 
 namespace {
@@ -42,4 +44,16 @@ line_record classify_line(const std::string& line) {
 std::string prefix_text(const line_record& line) {
   if (line.kind == line_kind::named_expression) return line.expression_text;
   return line.word + line.argument_text;
+}
+
+void announce_result(const relation* result, const std::string& text) {
+  if (result != nullptr) {
+    std::string name = relation_name(result);
+    out_writeln(name + " Returned.");
+    report_write("Relation " + name + " Returned.");
+  } else {
+    std::string failure = text + " could not be accessed/created.";
+    out_writeln(failure);
+    report_write(failure);
+  }
 }

@@ -1,4 +1,5 @@
-// The line record: one input line taken apart once, before it runs. A line
+// The line record: one input line taken apart once, before it runs, and the
+// announcement of the result it made. A line
 // is a named expression ("NAME = expression", the name of at most 8
 // characters), an unnamed expression (its first word is an operation), or a
 // command (anything else, an unknown word included).
@@ -6,6 +7,7 @@
 
 #include <string>
 
+#include "storage/records.h"
 #include "support/command_words.h"
 
 enum class line_kind : std::uint8_t { command, expression, named_expression };
@@ -22,6 +24,9 @@ struct line_record {
 // The record of a line as the input gives it (trimmed, upper-cased unless case
 // sensitivity is on). "@" needs no blank after it: "@DEMO" is "@ DEMO".
 line_record classify_line(const std::string& line);
+// Announces the result relation by its name, or, when it is nil, that the
+// relation text could not be made; on the screen and in the report.
+void announce_result(const relation* result, const std::string& text);
 // The text the prefix evaluator takes for the line: the expression after
 // "=", or the first word and what follows it.
 std::string prefix_text(const line_record& line);

@@ -26,8 +26,6 @@
 #include "support/settings.h"
 #include "support/text.h"
 
-loop_state loop;
-
 namespace {
 
 // A clean-up of the master database runs after a line when free memory has
@@ -240,26 +238,4 @@ void command_loop() {
   // The operands still noted on the stack have been disposed with their
   // database; only the stack's own cells are left to free.
   rtion_stack_clear(loop.relation_stack);
-}
-
-void announce_result(const relation* result, const std::string& text) {
-  if (result != nullptr) {
-    std::string name = relation_name(result);
-    out_writeln(name + " Returned.");
-    report_write("Relation " + name + " Returned.");
-  } else {
-    std::string failure = text + " could not be accessed/created.";
-    out_writeln(failure);
-    report_write(failure);
-  }
-}
-
-void set_text_window() {
-  console_set_window(1, 3, console_width() - 1, console_height() - 1);
-}
-
-void show_prompt() {
-  out_colour(14);
-  out_write(loop.prompt);
-  out_colour(7);
 }

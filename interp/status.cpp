@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "interp/loop.h"
+#include "interp/state.h"
 #include "storage/dbase.h"
 #include "support/banners.h"
 #include "support/output.h"
