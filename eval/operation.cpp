@@ -2,12 +2,16 @@
 // or the catalogue's RENAME.
 #include "eval/operation.h"
 
+#include "ops/grouping.h"
 #include "ops/indexed.h"
 #include "ops/join.h"
+#include "ops/natural.h"
 #include "ops/operators.h"
+#include "ops/outer.h"
 #include "ops/project.h"
 #include "ops/select.h"
 #include "ops/setops.h"
+#include "ops/sorting.h"
 #include "storage/relation.h"
 #include "support/errors.h"
 
@@ -58,6 +62,42 @@ relation* run_duplicate(database* db, const operation_args& a, std::string_view 
   return duplicate_relation(db, a.left, name);
 }
 
+relation* run_njoin(database* db, const operation_args& a, std::string_view name) {
+  return njoin(db, a.left, a.right, name);
+}
+
+relation* run_divide(database* db, const operation_args& a, std::string_view name) {
+  return divide(db, a.left, a.right, name);
+}
+
+relation* run_semijoin(database* db, const operation_args& a, std::string_view name) {
+  return semijoin(db, a.left, a.right, a.text, name);
+}
+
+relation* run_antijoin(database* db, const operation_args& a, std::string_view name) {
+  return antijoin(db, a.left, a.right, a.text, name);
+}
+
+relation* run_leftjoin(database* db, const operation_args& a, std::string_view name) {
+  return leftjoin(db, a.left, a.right, a.text, name);
+}
+
+relation* run_rightjoin(database* db, const operation_args& a, std::string_view name) {
+  return rightjoin(db, a.left, a.right, a.text, name);
+}
+
+relation* run_fulljoin(database* db, const operation_args& a, std::string_view name) {
+  return fulljoin(db, a.left, a.right, a.text, name);
+}
+
+relation* run_group(database* db, const operation_args& a, std::string_view name) {
+  return group_by(db, a.left, a.text, name);
+}
+
+relation* run_sort(database* db, const operation_args& a, std::string_view name) {
+  return sort_by(db, a.left, a.text, name);
+}
+
 using form = operand_form;
 
 const operation_entry operations[] = {
@@ -73,6 +113,15 @@ const operation_entry operations[] = {
     {code_smjoin, form::two_and_text, true, false, "JOIN", run_smjoin},
     {code_rename, form::names, false, false, "RENAME", run_rename},
     {code_duplicate, form::one, false, false, "DUPLICATE", run_duplicate},
+    {code_njoin, form::two, true, false, "NJOIN", run_njoin},
+    {code_divide, form::two, true, false, "DIVIDE", run_divide},
+    {code_semijoin, form::two_and_optional_text, true, false, "SEMIJOIN", run_semijoin},
+    {code_antijoin, form::two_and_optional_text, true, false, "ANTIJOIN", run_antijoin},
+    {code_leftjoin, form::two_and_text, true, false, "LEFTJOIN", run_leftjoin},
+    {code_rightjoin, form::two_and_text, true, false, "RIGHTJOIN", run_rightjoin},
+    {code_fulljoin, form::two_and_text, true, false, "FULLJOIN", run_fulljoin},
+    {code_group, form::one_and_text, true, false, "GROUP", run_group},
+    {code_sort, form::one_and_text, true, false, "SORT", run_sort},
 };
 
 }  // namespace
@@ -100,6 +149,7 @@ int operand_count(operand_form f) {
       return 1;
     case form::two:
     case form::two_and_text:
+    case form::two_and_optional_text:
       return 2;
     case form::names:
       return 0;
@@ -108,7 +158,11 @@ int operand_count(operand_form f) {
 }
 
 bool takes_text(operand_form f) {
-  return f == form::one_and_text || f == form::two_and_text;
+  return f == form::one_and_text || takes_third_group(f);
+}
+
+bool takes_third_group(operand_form f) {
+  return f == form::two_and_text || f == form::two_and_optional_text;
 }
 
 bool is_expression_code(command_code code) {

@@ -16,14 +16,22 @@
 //   one_and_text   (R) WORD (t)    prefix: WORD ((R) (t))   t: condition or attribute list
 //   two            (R) WORD (S)    prefix: WORD ((R) (S))
 //   two_and_text   (R) WORD (S) (c)  three groups; prefix: WORD ((R) (S) (c))
+//   two_and_optional_text  as two, or as two_and_text when the third group is given
 //   names          (old) WORD (new)  two texts, no operands
 // The infix notations also take the word before or after the groups.
-enum class operand_form : std::uint8_t { one, one_and_text, two, two_and_text, names };
+enum class operand_form : std::uint8_t {
+  one,
+  one_and_text,
+  two,
+  two_and_text,
+  two_and_optional_text,
+  names
+};
 
 // The operands of one application. Which fields are read depends on the form.
 struct operation_args {
-  relation* left = nullptr;    // the first operand (one, one_and_text, two, two_and_text)
-  relation* right = nullptr;   // the second operand (two, two_and_text)
+  relation* left = nullptr;    // the first operand (every form but names)
+  relation* right = nullptr;   // the second operand (two and the forms of three groups)
   std::string_view text;       // the text group (one_and_text, two_and_text; names: new name)
   std::string_view left_text;  // names: the old name
 };
@@ -51,8 +59,11 @@ relation* apply_operation(database* db, command_code code, const operation_args&
 // The number of operands a form takes (0 for names).
 int operand_count(operand_form form);
 // True when the form takes a text group after its operands (one_and_text,
-// two_and_text).
+// two_and_text, and two_and_optional_text, whose group may be missing).
 bool takes_text(operand_form form);
+// True when the form's text is a third group after two operands
+// (two_and_text, two_and_optional_text).
+bool takes_third_group(operand_form form);
 // True for codes that start an expression rather than a command: the
 // operations and "!".
 bool is_expression_code(command_code code);

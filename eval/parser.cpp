@@ -200,6 +200,7 @@ relation* infix_two_groups(database* db, const infix_parts& p, std::string_view 
         a.text = p.g2;
         break;
       case operand_form::two:
+      case operand_form::two_and_optional_text:
         a.left = infix_operand(db, p.g1, stack, depth);
         a.right = infix_operand(db, p.g2, stack, depth);
         break;
@@ -229,7 +230,7 @@ relation* infix_three_groups(database* db, const infix_parts& p, std::string_vie
                              std::string& done) {
   const std::string word = upper_case(first_word(p.rest, ' '));
   const operation_entry* op = operation_find(command_lookup(word));
-  if (op == nullptr || op->form != operand_form::two_and_text || !nothing_but_word(p.rest)) {
+  if (op == nullptr || !takes_third_group(op->form) || !nothing_but_word(p.rest)) {
     errorproc(24, "Whilst evaluating " + std::string(expression));
     return nullptr;
   }
@@ -273,7 +274,8 @@ void parse_two_groups(parse_node* node, const infix_parts& p) {
   } else if (op != nullptr && form == operand_form::one_and_text) {
     add_child(node, side_left, node->g1);
     node->right_done = true;
-  } else if (op != nullptr && form == operand_form::two) {
+  } else if (op != nullptr &&
+             (form == operand_form::two || form == operand_form::two_and_optional_text)) {
     add_child(node, side_left, node->g1);
     add_child(node, side_right, node->g2);
   } else if (op != nullptr && form == operand_form::names) {
@@ -311,7 +313,7 @@ void parse_node_parse(parse_node* node, std::string_view result_name) {
   } else {
     const command_code code = command_lookup(upper_case(first_word(p.rest, ' ')));
     const operation_entry* op = operation_find(code);
-    if (op == nullptr || op->form != operand_form::two_and_text) return;
+    if (op == nullptr || !takes_third_group(op->form)) return;
     if (!nothing_but_word(p.rest)) {
       refuse(node);
       return;
@@ -363,7 +365,11 @@ void parse_node_execute(database* db, parse_node* node, bool& stopped) {
   a.left = node->lresult;
   a.right = node->rresult;
   a.left_text = node->g1;
-  a.text = op != nullptr && op->form == operand_form::two_and_text ? node->g3 : node->g2;
+  // The text of an operation of three groups is the third; when its third
+  // group may be missing and is (the node had two groups), it has none.
+  a.text = node->g2;
+  if (op != nullptr && takes_third_group(op->form))
+    a.text = node->rest.empty() ? std::string_view() : std::string_view(node->g3);
   node->result = apply_operation(db, node->operation, a, node->result_name);
 }
 

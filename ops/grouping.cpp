@@ -105,7 +105,7 @@ bool function_named(const std::string& word, aggregate_function& function) {
 }
 
 bool unreadable(const std::string& item) {
-  errorproc(24, "Group: " + item);
+  errorproc(24, "Group: " + item + " is no aggregate such as SUM(A) AS T");
   return false;
 }
 

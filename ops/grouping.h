@@ -4,7 +4,8 @@
 //     grouping attributes ; aggregate, aggregate, ...
 // each aggregate "COUNT AS name", "COUNT(A) AS name" or "F(A) AS name" with F
 // one of SUM, MIN, MAX, AVG. Without ";" the whole parameter is the
-// aggregate list. Empty values are missing values: aggregates pass them
+// aggregate list, so "(R) GROUP (A)" is refused: "(R) GROUP (A;)" groups
+// without aggregates. Empty values are missing values: aggregates pass them
 // over, and an aggregate with no value left is empty.
 #pragma once
 

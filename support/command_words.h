@@ -73,6 +73,15 @@ enum command_code : std::uint8_t {
   code_relation = 56,     // no word: an expression leaf that names a relation
   code_iterative = 57,    // ITERATIVE
   code_parse = 58,        // PARSE
+  code_njoin = 59,        // NJOIN
+  code_divide = 60,       // DIVIDE
+  code_semijoin = 61,     // SEMIJOIN
+  code_antijoin = 62,     // ANTIJOIN
+  code_leftjoin = 63,     // LEFTJOIN
+  code_rightjoin = 64,    // RIGHTJOIN
+  code_fulljoin = 65,     // FULLJOIN
+  code_group = 66,        // GROUP
+  code_sort = 67,         // SORT
   code_import = 69,       // IMPORT
   code_export = 70,       // EXPORT
   code_sql = 71,          // SQL

@@ -43,6 +43,8 @@ TEST(InterpCommandTable, Lookup) {
       {"CACHE", 55},
       {"ITERATIVE", 57},
       {"PARSE", 58},
+      {"NJOIN", 59},
+      {"sort", 67},
       {"IMPORT", 69},
       {"EXPORT", 70},
       {"SQL", 71},
@@ -68,21 +70,22 @@ TEST(InterpCommandTable, EveryWordInOrderWithItsCode) {
     int code;
   };
   const row rows[] = {
-      {"EXIT", 1},       {"QUIT", 1},        {"STOP", 1},       {"?", 2},          {"HELP", 2},
-      {"LOAD", 3},       {"LIST", 4},        {"SP_HELP", 4},    {"PRINT", 5},      {"DISPLAY", 6},
-      {"DELETE", 7},     {"ERASE", 7},       {"INDEXES", 8},    {"PROJECT", 9},    {"DISPOSE", 10},
-      {"@", 11},         {"SOURCES", 31},    {"!", 12},         {"UNION", 13},     {"JOIN", 14},
-      {"MEM", 15},       {"CHANGE", 16},     {"SPECIDX", 17},   {"IDXPRINT", 18},  {"IDXSTORE", 19},
-      {"INTERSECT", 20}, {"DIFFERENCE", 21}, {"MINUS", 21},     {"PRODUCT", 22},   {"SELECT", 23},
-      {"RESTRICT", 23},  {"DESCRIBE", 24},   {"NORMAL", 25},    {"HIGH", 26},      {"SMJOIN", 27},
-      {"FLUSH", 28},     {"CREATE", 29},     {"ADD", 30},       {"CLEAR", 32},     {"RMVTMP", 33},
-      {"PROMPT", 34},    {"INFO", 35},       {"STATUS", 36},    {"DEBUG", 37},     {"INFIX", 38},
-      {"VER", 39},       {"VERSION", 39},    {"L", 40},         {"#", 41},         {"REPORT", 42},
-      {"TIMING", 43},    {"USTIME", 44},     {"WHAT", 46},      {"USE", 47},       {"DIR", 48},
-      {"IOON", 49},      {"RENAME", 50},     {"PANIC", 51},     {"BREAK", 52},     {"CASE", 53},
-      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},     {"IMPORT", 69},
-      {"EXPORT", 70},    {"SQL", 71},        {"EXPLAIN", 72},   {"EXERCISES", 73}, {"EXERCISE", 74},
-      {"CHECK", 75},
+      {"EXIT", 1},       {"QUIT", 1},        {"STOP", 1},       {"?", 2},         {"HELP", 2},
+      {"LOAD", 3},       {"LIST", 4},        {"SP_HELP", 4},    {"PRINT", 5},     {"DISPLAY", 6},
+      {"DELETE", 7},     {"ERASE", 7},       {"INDEXES", 8},    {"PROJECT", 9},   {"DISPOSE", 10},
+      {"@", 11},         {"SOURCES", 31},    {"!", 12},         {"UNION", 13},    {"JOIN", 14},
+      {"MEM", 15},       {"CHANGE", 16},     {"SPECIDX", 17},   {"IDXPRINT", 18}, {"IDXSTORE", 19},
+      {"INTERSECT", 20}, {"DIFFERENCE", 21}, {"MINUS", 21},     {"PRODUCT", 22},  {"SELECT", 23},
+      {"RESTRICT", 23},  {"DESCRIBE", 24},   {"NORMAL", 25},    {"HIGH", 26},     {"SMJOIN", 27},
+      {"FLUSH", 28},     {"CREATE", 29},     {"ADD", 30},       {"CLEAR", 32},    {"RMVTMP", 33},
+      {"PROMPT", 34},    {"INFO", 35},       {"STATUS", 36},    {"DEBUG", 37},    {"INFIX", 38},
+      {"VER", 39},       {"VERSION", 39},    {"L", 40},         {"#", 41},        {"REPORT", 42},
+      {"TIMING", 43},    {"USTIME", 44},     {"WHAT", 46},      {"USE", 47},      {"DIR", 48},
+      {"IOON", 49},      {"RENAME", 50},     {"PANIC", 51},     {"BREAK", 52},    {"CASE", 53},
+      {"DUPLICATE", 54}, {"CACHE", 55},      {"ITERATIVE", 57}, {"PARSE", 58},    {"NJOIN", 59},
+      {"DIVIDE", 60},    {"SEMIJOIN", 61},   {"ANTIJOIN", 62},  {"LEFTJOIN", 63}, {"RIGHTJOIN", 64},
+      {"FULLJOIN", 65},  {"GROUP", 66},      {"SORT", 67},      {"IMPORT", 69},   {"EXPORT", 70},
+      {"SQL", 71},       {"EXPLAIN", 72},    {"EXERCISES", 73}, {"EXERCISE", 74}, {"CHECK", 75},
   };
   ASSERT_EQ(static_cast<int>(std::size(rows)), command_count);
   for (int i = 1; i <= command_count; ++i) {
@@ -114,9 +117,11 @@ TEST(InterpCommandTable, ExpressionCodes) {
   int expressions = 0;
   for (int code = 0; code < 256; ++code)
     if (is_expression_code(static_cast<command_code>(code))) ++expressions;
-  EXPECT_EQ(expressions, 12);
-  for (const char* w : {"DISPLAY", "PROJECT", "!", "UNION", "JOIN", "INTERSECT", "MINUS", "PRODUCT",
-                        "SELECT", "SMJOIN", "RENAME", "DUPLICATE"})
+  EXPECT_EQ(expressions, 21);
+  for (const char* w :
+       {"DISPLAY",  "PROJECT",  "!",        "UNION",     "JOIN",      "INTERSECT", "MINUS",
+        "PRODUCT",  "SELECT",   "SMJOIN",   "RENAME",    "DUPLICATE", "NJOIN",     "DIVIDE",
+        "SEMIJOIN", "ANTIJOIN", "LEFTJOIN", "RIGHTJOIN", "FULLJOIN",  "GROUP",     "SORT"})
     EXPECT_TRUE(is_expression_code(command_lookup(w))) << w;
   for (const char* w : {"EXIT", "PRINT", "DELETE", "CREATE", "USE", "#"})
     EXPECT_FALSE(is_expression_code(command_lookup(w))) << w;

@@ -2,7 +2,7 @@
 // operator on small relations and gives the tuples that operator makes; a
 // code that is no operation is error 38. The table of rows must name every
 // code the operator table knows, so an operator added without a row here
-// fails the test.
+// fails the test. RENAME renames T, so the rows that use T come before it.
 #include "eval/operation.h"
 
 #include <string>
@@ -23,6 +23,7 @@ class OperationTable : public StorageFixture {
     make("R", "A B", {"1;X;", "2;Y;"});
     make("S", "A B", {"2;Y;", "3;Z;"});
     make("T", "C D", {"1;P;", "3;Q;"});
+    make("U", "B", {"Y;"});
     printed();
   }
   void TearDown() override {
@@ -72,6 +73,17 @@ TEST_F(OperationTable, EveryCodeThroughTheDispatcher) {
       {"product", code_product, "R", "T", "", "", "", {"1,X,1,P", "1,X,3,Q", "2,Y,1,P", "2,Y,3,Q"}},
       {"select", code_select, "R", "", "A='2'", "", "", {"2,Y"}},
       {"sort-merge join", code_smjoin, "R", "S", "R.A = S.A", "", "", {"2,Y,2,Y"}},
+      {"natural join", code_njoin, "R", "S", "", "", "", {"2,Y"}},
+      {"divide", code_divide, "R", "U", "", "", "", {"2"}},
+      {"semi-join on the shared attributes", code_semijoin, "R", "S", "", "", "", {"2,Y"}},
+      {"semi-join on a condition", code_semijoin, "R", "T", "A=T.C", "", "", {"1,X"}},
+      {"anti-join on the shared attributes", code_antijoin, "R", "S", "", "", "", {"1,X"}},
+      {"anti-join on a condition", code_antijoin, "R", "T", "A=T.C", "", "", {"2,Y"}},
+      {"left join", code_leftjoin, "R", "T", "A=T.C", "", "", {"1,X,1,P", "2,Y,,"}},
+      {"right join", code_rightjoin, "R", "T", "A=T.C", "", "", {",,3,Q", "1,X,1,P"}},
+      {"full join", code_fulljoin, "R", "T", "A=T.C", "", "", {",,3,Q", "1,X,1,P", "2,Y,,"}},
+      {"group", code_group, "R", "", "; COUNT AS N", "", "", {"2"}},
+      {"sort", code_sort, "R", "", "A DESC", "", "", {"1,X", "2,Y"}},
       {"rename", code_rename, "", "", "Q", "T", "Q", {"1,P", "3,Q"}},
       {"duplicate", code_duplicate, "S", "", "", "", "", {"2,Y", "3,Z"}},
   };
