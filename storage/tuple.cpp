@@ -403,8 +403,10 @@ void tuple_display(const tuple* t) {
     out_write(d->value.str());
     bool more =
         i < max_attributes && t->tdatum[i + 1] != nullptr && t->tdatum[i + 1]->fld != nullptr;
-    if (more && d->value.size() < cell_width) {
-      out_write(std::string(cell_width - d->value.size(), ' '));
+    // A value that fills its cell or runs past it still gets one blank
+    // before the next, so that two values never run together.
+    if (more) {
+      out_write(std::string(d->value.size() < cell_width ? cell_width - d->value.size() : 1, ' '));
     }
   }
   out_newline();

@@ -10,13 +10,14 @@
 
 namespace {
 
-// One listing line: each value but the last fills a 26-character cell.
+// One listing line: each value but the last fills a 26-character cell, and
+// one that fills it or runs past it is followed by one blank.
 std::string row(const std::vector<std::string>& values) {
   std::string line;
   for (std::size_t i = 0; i < values.size(); ++i) {
     line += values[i];
-    if (i + 1 < values.size() && values[i].size() < 26)
-      line += std::string(26 - values[i].size(), ' ');
+    if (i + 1 < values.size())
+      line += std::string(values[i].size() < 26 ? 26 - values[i].size() : 1, ' ');
   }
   return line;
 }

@@ -312,7 +312,9 @@ TEST_F(TupleFiles, DisplayCellsAndTextEntry) {
   tuple_add_text(rel, "SMITH,10,", ',');
   tuple_add_text(rel, std::string(30, 'W') + ",X,Y,", ',');
   tuple_add_text(rel, "SMITH,10,,", ',');  // the same tuple again
-  EXPECT_EQ(scan(rel), (values{"SMITH|10|", std::string(30, 'W') + "|X|Y"}));
+  tuple_add_text(rel, std::string(25, 'V') + "," + std::string(26, 'F') + ",Z,", ',');
+  EXPECT_EQ(scan(rel), (values{"SMITH|10|", std::string(30, 'W') + "|X|Y",
+                               std::string(25, 'V') + "|" + std::string(26, 'F') + "|Z"}));
   text_file file;
   int count = 0;
   tuple* t = tuple_findfirst(rel, file, count);
@@ -323,7 +325,8 @@ TEST_F(TupleFiles, DisplayCellsAndTextEntry) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "SMITH" + std::string(21, ' ') + "10" + std::string(24, ' ') + "\n" +
-                std::string(30, 'W') + "X" + std::string(25, ' ') + "Y\n");
+                std::string(30, 'W') + " X" + std::string(25, ' ') + "Y\n" + std::string(25, 'V') +
+                " " + std::string(26, 'F') + " Z\n");
   testing::internal::CaptureStdout();
   tuple* none = nullptr;
   tuple_dispose(none, true);
