@@ -10,11 +10,15 @@
 #include "interp/input.h"
 
 #include <string>
+#include <vector>
 
 #include "interp/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/line_edit.h"
 #include "storage/dbase.h"
+#include "storage/relation.h"
+#include "support/command_words.h"
 #include "support/errors.h"
 #include "support/output.h"
 #include "support/settings.h"
@@ -25,6 +29,9 @@ namespace {
 text_file script_file;        // the open script; closed while reading the keyboard
 bool echo_input = false;      // a named script is being read: lines echo with ">>"
 bool keyboard_ended = false;  // standard input has reached its end
+
+const char* const line_too_long =
+    "Line too long: a line holds at most 255 characters. Nothing was run.";
 
 // A script name that starts with "/" or with the data directory is a path of
 // its own (the start-up script); any other is looked up in the SOURCE
@@ -42,6 +49,37 @@ void show_prompt() {
   out_colour(14);
   out_write(loop.prompt);
   out_colour(7);
+}
+
+// The words Tab completes: the command words and the names of the working
+// database's relations.
+std::vector<std::string> completion_words() {
+  std::vector<std::string> words;
+  for (const command_entry& entry : command_table) {
+    if (entry.word != nullptr && entry.word[0] != '\0') words.emplace_back(entry.word);
+  }
+  if (loop.current_db != nullptr) {
+    for (relation* r = loop.current_db->first_relation; r != nullptr; r = r->next)
+      words.push_back(relation_name(r));
+  }
+  return words;
+}
+
+// One line of the keyboard after the prompt: with editing and history on a
+// terminal, plainly otherwise. The prompt goes into the copy file either way.
+edited_line read_keyboard_line(std::string& line) {
+  if (!console_line_editing()) {
+    show_prompt();
+    edited_line got = console_read_input_line(line);
+    if (got == edited_line::cancelled) out_newline();  // below the cancelled line
+    return got;
+  }
+  line_edit_set_words(completion_words);
+  copy_write(loop.prompt);
+  edited_line got = console_edit_line(loop.prompt, settings.colour ? 14 : 0, line);
+  if (got == edited_line::read) line_edit_remember(line);
+  if (got == edited_line::cancelled) copy_writeln("");  // the editor has ended the line
+  return got;
 }
 
 }  // namespace
@@ -81,20 +119,31 @@ void read_line(std::string& line) {
   for (;;) {
     line.clear();
     if (settings.keyboard_input) {
-      show_prompt();
-      if (keyboard_ended || !console_read_line(line)) {
+      edited_line got = keyboard_ended ? edited_line::ended : read_keyboard_line(line);
+      if (got == edited_line::ended) {
         // The end of standard input ends the program like EXIT.
         keyboard_ended = true;
         out_newline();
         line = "EXIT";
         return;
       }
+      if (got == edited_line::cancelled) continue;
     } else if (!text_read_line(script_file, line)) {
       errorproc(6, "Reassigning input to <stdin>.");
       open_script("");
       line.clear();
     }
-    line = text255(line).str();  // script lines longer than 255 characters are cut
+    if (line.size() > console_max_line) {
+      // A cut line could run another query than the one written: none runs.
+      line.resize(console_max_line);
+      if (echo_input)
+        out_writeln(">>" + line);
+      else
+        copy_writeln(line);
+      out_writeln(line_too_long);
+      report_write(line_too_long);
+      continue;
+    }
 
     trim_leading(line);
     if (line.empty() || (line[0] != '#' && line[0] != '>')) {

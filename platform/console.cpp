@@ -38,14 +38,40 @@ constexpr char whole_screen[] =
     "8";
 
 // One byte from the terminal, read from the descriptor itself so that
-// nothing typed ahead is held back in a stdio buffer. -1 at the end of input.
+// nothing typed ahead is held back in a stdio buffer. -1 at the end of input
+// and when the interrupt key stopped the read.
 int terminal_byte() {
   unsigned char c = 0;
   for (;;) {
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n == 1) return c;
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      if (interrupt_pending()) return -1;
+      continue;
+    }
     return -1;
+  }
+}
+
+// A read that gave no character ended because of the interrupt key.
+bool interrupted_read(bool tty) {
+  return tty && interrupt_pending();
+}
+
+// The escape sequence of a colour value; empty when not on a terminal or for 0.
+std::string_view colour_code(int colour) {
+  if (!stdout_tty || colour == 0) return {};
+  switch (colour) {
+    case 2:
+      return "\x1b[32m";
+    case 9:
+      return "\x1b[94m";
+    case 12:
+      return "\x1b[91m";
+    case 14:
+      return "\x1b[93m";
+    default:
+      return normal_colour;
   }
 }
 
@@ -120,25 +146,10 @@ void console_write(std::string_view text) {
 
 void console_colour(int colour) {
   if (!stdout_tty) return;
-  switch (colour) {
-    case 2:
-      emit("\x1b[32m");
-      break;
-    case 9:
-      emit("\x1b[94m");
-      break;
-    case 12:
-      emit("\x1b[91m");
-      break;
-    case 14:
-      emit("\x1b[93m");
-      break;
-    default:
-      emit(normal_colour);
-      colour_changed = false;
-      return;
-  }
-  colour_changed = true;
+  std::string_view code = colour_code(colour);
+  if (code.empty()) return;
+  emit(code);
+  colour_changed = code != normal_colour;
 }
 
 void console_clear_screen() {
@@ -235,6 +246,40 @@ bool console_read_line(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > max_line) line.resize(max_line);
   return true;
+}
+
+bool console_line_editing() {
+  return line_edit_built_in() && stdout_tty && console_input_is_tty();
+}
+
+edited_line console_edit_line(std::string_view prompt, int colour, std::string& line) {
+  std::string shown;
+  std::string_view code = colour_code(colour);
+  // The bytes 1 and 2 tell the line editor that what they enclose takes no column.
+  if (!code.empty()) shown += "\x01" + std::string(code) + "\x02";
+  shown += prompt;
+  if (!code.empty()) shown += "\x01" + std::string(normal_colour) + "\x02";
+  return line_edit_read(shown, line);
+}
+
+edited_line console_read_input_line(std::string& line) {
+  std::fflush(stdout);
+  line.clear();
+  const bool tty = console_input_is_tty();
+  auto next = [tty]() { return tty ? terminal_byte() : std::getc(stdin); };
+  int c = next();
+  if (c < 0) return interrupted_read(tty) ? edited_line::cancelled : edited_line::ended;
+  while (c >= 0 && c != '\n') {
+    if (line.size() <= console_max_line + 1) line.push_back(static_cast<char>(c));
+    c = next();
+  }
+  if (c < 0 && interrupted_read(tty)) {
+    line.clear();
+    return edited_line::cancelled;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > console_max_line + 1) line.resize(console_max_line + 1);
+  return edited_line::read;
 }
 
 void console_break_checking_on() {

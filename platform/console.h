@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_edit.h"
+
 // Detects whether standard output is a terminal, ignores the interrupt key
 // and arranges that window and colours are reset however the program ends.
 void console_init();
@@ -51,6 +53,20 @@ void console_pause(int milliseconds);
 // Reads one line of standard input without its line end, cut at 255
 // characters (the rest of the line is dropped). False at the end of input.
 bool console_read_line(std::string& line);
+
+// The longest line the prompt takes; a longer one is refused, not cut.
+constexpr std::size_t console_max_line = 255;
+// True when lines at the prompt are read with editing and history: a
+// line-editing library is built in and standard input and output are terminals.
+bool console_line_editing();
+// Shows the prompt in the colour (0: as it is) and reads one line with
+// editing; requires console_line_editing(). The line is whole.
+edited_line console_edit_line(std::string_view prompt, int colour, std::string& line);
+// Reads one line of standard input plainly (the prompt is already shown),
+// without its line end. Up to console_max_line + 1 characters are kept, so
+// a longer line shows as longer; the rest is dropped. On a terminal, the
+// interrupt key cancels the line.
+edited_line console_read_input_line(std::string& line);
 
 // From the first call on, the interrupt key ends the program.
 void console_break_checking_on();

@@ -3,7 +3,10 @@
 // The generator is seeded once; KOVA_SEED makes a run repeatable.
 #include "platform/system.h"
 
+#include <signal.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,11 @@
 namespace {
 
 std::vector<std::string> args;  // the command-line parameters
+volatile std::sig_atomic_t interrupted = 0;  // the interrupt key was pressed
+
+void on_interrupt(int) {
+  interrupted = 1;
+}
 std::mt19937 generator;         // seeded by random_seed
 
 // The value as a number when the whole text is one, else false.
@@ -102,6 +110,22 @@ int random_below(int n) {
     v = static_cast<std::uint32_t>(generator());
   } while (v >= limit);
   return static_cast<int>(v % range);
+}
+
+void interrupt_start() {
+  struct sigaction action = {};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a waiting read returns
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool interrupt_pending() {
+  return interrupted != 0;
+}
+
+void interrupt_clear() {
+  interrupted = 0;
 }
 
 void program_exit(int code) {

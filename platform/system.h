@@ -37,5 +37,12 @@ void random_seed();
 // Uniform in 0 .. n-1; 0 when n is 1 or less.
 int random_below(int n);
 
+// The interrupt key (SIGINT). Once interrupt_start has run, a press raises a
+// flag that the program polls at safe points, and a read that waits for
+// input returns at once, so the reader can poll it too.
+void interrupt_start();
+bool interrupt_pending();
+void interrupt_clear();
+
 // Resets the console and ends the process with the code.
 [[noreturn]] void program_exit(int code);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 
+#include "platform/line_edit.h"
 #include "support/e2e.h"
 #include "support/pty.h"
 
@@ -48,6 +51,132 @@ TEST(Console, ColoursScrollRegionAndScreenModeAreSetAndPutBack) {
   const std::string after_reset = end.substr(std::min(end.rfind(whole_screen), end.size()));
   EXPECT_FALSE(contains(after_reset, scroll_region)) << end;
   EXPECT_EQ(end.substr(std::min(end.rfind("\x1b["), end.size()), 4), "\x1b[0m") << end;
+}
+
+// Waits for the prompt that asks for the next line: a ">" that starts a line,
+// perhaps after the sequence with which a line editor turns on bracketed paste.
+bool at_prompt(pty_session& kova) {
+  while (kova.wait_for(">")) {
+    std::string before = kova.output().substr(0, kova.output().size() - kova.rest().size() - 1);
+    if (before.ends_with("\x1b[?2004h")) before.resize(before.size() - 8);
+    if (before.ends_with("\n") || before.ends_with("\r")) return true;
+  }
+  return false;
+}
+
+TEST(Console, EditingKeysChangeTheLineBeforeItRuns) {
+  if (!line_edit_built_in()) GTEST_SKIP() << "built without line editing";
+  struct row {
+    const char* name;
+    const char* keys;      // typed at the prompt, Enter included
+    const char* reported;  // what REPORT shows for the edited line
+  };
+  const row rows[] = {
+      {"left_arrow_inserts", "REPORT BC\x1b[D\x1b[DA\r", "Reported: ABC\r\n"},
+      {"ctrl_a_goes_home", "EPORT ONE\x01R\r", "Reported: ONE\r\n"},
+      {"home_key", "EPORT HOME\x1b[HR\r", "Reported: HOME\r\n"},
+      {"ctrl_e_goes_to_end", "REPORT T\x01\x05WO\r", "Reported: TWO\r\n"},
+      {"end_key", "REPORT EN\x01\x1b[FD\r", "Reported: END\r\n"},
+      {"backspace",
+       "REPORT THREX\x7f"
+       "E\r",
+       "Reported: THREE\r\n"},
+      {"delete_key", "REPORT XFOUR\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[3~\r", "Reported: FOUR\r\n"},
+      {"ctrl_k_kills_to_end", "REPORT FIVE JUNK\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x0b\r",
+       "Reported: FIVE\r\n"},
+      {"ctrl_u_kills_the_line", "JUNK\x15REPORT SIX\r", "Reported: SIX\r\n"},
+      {"ctrl_w_kills_a_word", "REPORT SEVEN JUNK\x17\r", "Reported: SEVEN \r\n"},
+  };
+  kova_env env;
+  auto kova = start_on_pty(env);
+  ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << kova->output();
+  for (const row& c : rows) {
+    ASSERT_TRUE(at_prompt(*kova)) << c.name << "\n" << kova->output();
+    kova->send(c.keys);
+    EXPECT_TRUE(kova->wait_for(c.reported)) << c.name << "\n" << kova->rest();
+  }
+  kova->send("EXIT\r");
+  EXPECT_EQ(kova->wait_exit(), 0);
+  // The copy file holds each line as it ran, not the keys that made it.
+  std::string copy = env.read(env.copy_file());
+  EXPECT_TRUE(contains(copy, ">REPORT ABC\r\n")) << copy;
+  EXPECT_FALSE(contains(copy, "\x1b[D")) << copy;
+}
+
+TEST(Console, UpRecallsEarlierLinesAndTabCompletes) {
+  if (!line_edit_built_in()) GTEST_SKIP() << "built without line editing";
+  kova_env env;
+  auto kova = start_on_pty(env);
+  ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << kova->output();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("REPORT first\r");
+  ASSERT_TRUE(kova->wait_for("Reported: FIRST\r\n")) << kova->rest();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("REPORT second\r");
+  ASSERT_TRUE(kova->wait_for("Reported: SECOND\r\n")) << kova->rest();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("\x1b[A\x1b[A\r");  // two lines back
+  EXPECT_TRUE(kova->wait_for("Reported: FIRST\r\n")) << kova->rest();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("\x1b[A\x1b[A\x1b[A\x1b[B\r");  // back three, forward one
+  EXPECT_TRUE(kova->wait_for("Reported: SECOND\r\n")) << kova->rest();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send(
+      "\x12"
+      "fir\r");  // Ctrl-R searches back for the line holding "fir"
+  EXPECT_TRUE(kova->wait_for("Reported: FIRST\r\n")) << kova->rest();
+
+  // Command words and the working database's relation names complete.
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("USE COMPANY\r");
+  ASSERT_TRUE(kova->wait_for("Opening database [COMPANY]")) << kova->rest();
+  ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << kova->rest();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("descr\tEM\t\r");
+  EXPECT_TRUE(kova->wait_for("ENO   (NUMBER)\r\nENAME   (STRING)")) << kova->rest();
+  kova->send("EXIT\r");
+  EXPECT_EQ(kova->wait_exit(), 0);
+}
+
+TEST(Console, HistoryIsKeptAcrossRuns) {
+  if (!line_edit_built_in()) GTEST_SKIP() << "built without line editing";
+  struct row {
+    const char* name;
+    const char* word;  // the first run reports it, the second recalls that line
+    std::map<std::string, std::string> vars;
+    std::string file;  // where the history is kept, "" for nowhere
+  };
+  kova_env env;
+  const row rows[] = {
+      {"home", "HOME", {}, env.root() + "/.kova_history"},
+      {"kova_history",
+       "MOVED",
+       {{"KOVA_HISTORY", env.root() + "/elsewhere"}},
+       env.root() + "/elsewhere"},
+      {"unwritable", "NOWHERE", {{"KOVA_HISTORY", env.root() + "/missing/dir/history"}}, ""},
+  };
+  for (const row& c : rows) {
+    const std::string reported = std::string("Reported: ") + c.word + "\r\n";
+    for (int run = 1; run <= 2; ++run) {
+      auto kova = start_on_pty(env, {}, c.vars);
+      ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << c.name;
+      ASSERT_TRUE(at_prompt(*kova)) << c.name;
+      // The second run goes back past the first run's EXIT to its REPORT line.
+      kova->send(run == 1 ? std::string("REPORT ") + c.word + "\r" : "\x1b[A\x1b[A\r");
+      if (run == 1 || !c.file.empty()) {
+        EXPECT_TRUE(kova->wait_for(reported)) << c.name << " run " << run << "\n" << kova->rest();
+      }
+      ASSERT_TRUE(at_prompt(*kova)) << c.name << " run " << run << "\n" << kova->rest();
+      kova->send("EXIT\r");
+      EXPECT_EQ(kova->wait_exit(), 0) << c.name << " run " << run;
+      // A history that cannot be kept costs no message.
+      std::string out = kova->output();
+      EXPECT_FALSE(contains(out.substr(out.find("Reassigning input")), "Error")) << c.name << out;
+    }
+    if (!c.file.empty()) {
+      EXPECT_TRUE(contains(env.read(c.file), c.word)) << c.name;
+    }
+  }
 }
 
 }  // namespace

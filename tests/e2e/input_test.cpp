@@ -128,15 +128,23 @@ TEST(InterpInput, UseRunsOpenScriptOrContinuesSilently) {
       << r.out;
 }
 
-TEST(InterpInput, LongLinesAreCutAt255) {
+// A line longer than 255 characters, typed or in a script, is refused with a
+// message naming the limit, and nothing of it runs; 255 characters still run.
+TEST(InterpInput, LongLinesAreRefused) {
   kova_env env;
-  std::string text(300, 'A');
-  env.write(source(env, "USER", "LONG.SRC"), "REPORT " + text + "\r\n");
-  run_result r = env.run("@ LONG\nREPORT " + text + "\n");
-  // "REPORT " is 7 characters; the rest of the 255 is the text.
-  std::string kept = "Reported: " + std::string(255 - 7, 'A') + "\n";
-  EXPECT_EQ(in_order(r.out, {kept, kept}), true) << r.out;
-  EXPECT_FALSE(contains(r.out, std::string(255 - 7 + 1, 'A'))) << r.out;
+  const std::string refused =
+      "Line too long: a line holds at most 255 characters. Nothing was run.\n";
+  std::string longest = "REPORT " + std::string(255 - 7, 'A');  // 255 characters
+  std::string too_long = "REPORT " + std::string(300, 'B');
+  env.write(source(env, "USER", "LONG.SRC"), too_long + "\r\nREPORT after script\r\n");
+  run_result r = env.run("@ LONG\n" + too_long + "\nREPORT after typing\n" + longest + "\n");
+  EXPECT_TRUE(
+      in_order(r.out, {refused, "Reported: AFTER SCRIPT\n", refused, "Reported: AFTER TYPING\n",
+                       "Reported: " + std::string(255 - 7, 'A') + "\n"}))
+      << r.out;
+  EXPECT_EQ(count_of(r.out, refused), 2) << r.out;
+  EXPECT_FALSE(contains(r.out, "Reported: BBB")) << r.out;
+  EXPECT_TRUE(contains(env.read(env.report_file()), " : Line too long")) << r.out;
 }
 
 }  // namespace
