@@ -55,7 +55,8 @@ void show_prompt() {
 // database's relations.
 std::vector<std::string> completion_words() {
   std::vector<std::string> words;
-  for (const command_entry& entry : command_table) {
+  for (int i = 1; i <= command_count; ++i) {
+    const command_entry& entry = command_table[i];
     if (entry.word != nullptr && entry.word[0] != '\0') words.emplace_back(entry.word);
   }
   if (loop.current_db != nullptr) {
