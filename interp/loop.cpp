@@ -24,6 +24,7 @@
 #include "support/errors.h"
 #include "support/output.h"
 #include "support/settings.h"
+#include "support/startup.h"
 #include "support/text.h"
 
 namespace {
@@ -159,7 +160,7 @@ void closing_texts(long memory_at_end) {
 // The screen from the title to the first prompt: banners, the start texts
 // and, when nagging is on, the pauses.
 void greet() {
-  screen_open();
+  screen_start();
   show_title();
   set_text_window();
   if (settings.nag) {

@@ -7,7 +7,6 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "support/errors.h"
 #include "support/settings.h"
 #include "support/text.h"
 
@@ -112,21 +111,19 @@ void output_restore() {
   settings.output_on = settings.ioon;
 }
 
-void screen_open() {
+bool screen_open() {
   console_clear_screen();
   screen_channel_open = true;
   if (!settings.copy) {
     copy_channel_open = false;
-    return;
+    return true;
   }
-  std::string path = copy_path();
-  if (text_create(copy_file, path) != 0) {
-    copy_channel_open = false;
-    fatal_error("Standard Output Duplicate file: " + path + "\r\n" +
-                    "Check TEMP environment variable is set properly",
-                2);
-  }
-  copy_channel_open = true;
+  copy_channel_open = text_create(copy_file, copy_path()) == 0;
+  return copy_channel_open;
+}
+
+std::string copy_file_path() {
+  return copy_path();
 }
 
 void screen_close() {
@@ -139,24 +136,23 @@ bool screen_is_open() {
   return screen_channel_open;
 }
 
-void report_open() {
+bool report_open() {
   std::string path = report_path();
   if (!file_exists(path)) {
     report_create(path);
     report_write("File Created.");
-    return;
+    return true;
   }
   report_opening = true;
-  if (text_append(report_file, path) != 0) {
-    screen_open();
-    fatal_error("reports.txt", 2);
-  }
+  // Still opening: the report stays suppressed for the fatal error that follows.
+  if (text_append(report_file, path) != 0) return false;
   text_writeln(report_file, "");
   text_writeln(report_file, std::string(79, '#'));
   text_writeln(report_file, "# Report File Started");
   text_writeln(report_file, std::string(79, '#'));
   report_opening = false;
   report_write("File appending started.");
+  return true;
 }
 
 void report_end() {

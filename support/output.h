@@ -30,13 +30,17 @@ void output_enable();   // output_on := true
 void output_restore();  // output_on := the ioon setting
 
 // Clears the screen and, when copying is on, creates the copy file in the
-// temporary directory; a copy file that cannot be created is fatal error 2.
-void screen_open();
+// temporary directory. False when the copy file cannot be created (the copy
+// channel stays closed); the caller ends the program.
+bool screen_open();
+// Where the copy file is made.
+std::string copy_file_path();
 void screen_close();  // closes the copy file
 bool screen_is_open();
 // Opens the report file of the data directory: created when missing, else
-// appended to after a separator banner. Unopenable is fatal error 2.
-void report_open();
+// appended to after a separator banner. False when it cannot be appended
+// to; the report stays suppressed and the caller ends the program.
+bool report_open();
 // Writes the closing report line and closes the report file.
 void report_end();
 // Ends the report, erases it and starts it again empty.

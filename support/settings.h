@@ -1,5 +1,5 @@
-// The process-wide settings and state, their defaults, the command-line
-// options and the start-up of the support services.
+// The process-wide settings and state, and their defaults. The command-line
+// options that change them are read by the start-up (support/startup.h).
 #pragma once
 
 #include <cstdint>
@@ -32,24 +32,5 @@ extern settings_area settings;
 
 // Gives every setting its start value and reads the temporary directory.
 void settings_defaults();
-// Reads the command-line parameters left to right: INFO shows the warranty
-// page, ? and /? the usage page, DEBUG=Y/N sets debug, DIR= the data
-// directory, and the other option=Y/N pairs their settings. Unknown options
-// are ignored.
-void parse_options(bool& debug);
-// The usage page of the command-line options, then a key wait.
-void show_usage();
-// The usage page alone.
-void show_usage_page();
-// The flags that answer at once instead of starting a session: --help and
-// -h show the usage page (exit code 0), --version the version line (0), and
-// any other parameter starting with "--" is reported with the usage page (2).
-// The exit code of the first such flag, or -1 when there is none.
-int answer_flags();
-// Title banner, options, heap hook, random seed, error file check, the data
-// directory's lock (the program ends, exit code 1, when another KOVA holds
-// it), report file.
-void support_start();
-
 // Raise a 16-bit counter, wrapping as the stored figures do.
 void count_tuple(std::int16_t& counter);

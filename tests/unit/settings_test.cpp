@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system.h"
+#include "support/startup.h"
 
 namespace {
 
