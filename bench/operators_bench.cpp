@@ -1,7 +1,8 @@
 // Operators benchmark: builds EMP (ENO, NAME, DNO) with n tuples, EMP2 of the
 // same attributes sharing half of EMP's tuples, DEPT (DNO, DNAME) with 50
 // tuples and EMPJ, the first n/10 tuples of EMP, then runs every operator
-// once on them, calling the algebra directly, and prints for each its time,
+// once on them (the natural, semi- and anti-join, division, grouping and
+// sorting too), calling the algebra directly, and prints for each its time,
 // the tuples of its result and the time per input tuple (the tuples of its
 // operands), so that doubling n shows whether an operator stays linear.
 // The product is left out (its result is quadratic by design); the nested-loop
@@ -16,11 +17,15 @@
 #include "access/hashing.h"
 #include "access/index.h"
 #include "bench/bench_common.h"
+#include "ops/grouping.h"
 #include "ops/indexed.h"
 #include "ops/join.h"
+#include "ops/natural.h"
+#include "ops/outer.h"
 #include "ops/project.h"
 #include "ops/select.h"
 #include "ops/setops.h"
+#include "ops/sorting.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "storage/dbase.h"
@@ -136,6 +141,26 @@ int main(int argc, char** argv) {
   start = clock_type::now();
   report(db, "smjoin EMP, DEPT (two indexes)", start,
          smjoin(db, emp, dept, "(EMP.DNO = DEPT.DNO)", "SMJ"), n + dept_count);
+
+  start = clock_type::now();
+  report(db, "njoin EMP, DEPT", start, njoin(db, emp, dept, "NJN"), n + dept_count);
+  start = clock_type::now();
+  report(db, "semijoin EMP, EMP2", start, semijoin(db, emp, emp2, "", "SMI"), 2 * n);
+  start = clock_type::now();
+  report(db, "antijoin EMP, EMP2", start, antijoin(db, emp, emp2, "", "ANT"), 2 * n);
+  relation* dnos = project(db, dept, "DNO", "DNOS");
+  start = clock_type::now();
+  report(db, "divide EMP by the DNOs (none fit)", start, divide(db, emp, dnos, "DIV"),
+         n + dept_count);
+  relation_remove(db, dnos);
+  start = clock_type::now();
+  report(db, "leftjoin EMPJ (n/10), DEPT", start,
+         leftjoin(db, empj, dept, "(EMPJ.DNO = DEPT.DNO)", "LFT"), n / 10 + dept_count);
+  start = clock_type::now();
+  report(db, "group EMP by DNO, COUNT and SUM", start,
+         group_by(db, emp, "DNO; COUNT AS N, SUM(ENO) AS T", "GRP"), n);
+  start = clock_type::now();
+  report(db, "sort EMP by NAME DESC", start, sort_by(db, emp, "NAME DESC", "SRT"), n);
 
   // SPECIDX EMP ENO, then IDXPRINT EMP ENO.
   bstr<25> primary[3];
