@@ -179,6 +179,23 @@ TEST_F(NaturalOps, Division) {
   }
 }
 
+// A natural join whose result would pass 55 attributes is refused before
+// anything is made.
+TEST_F(NaturalOps, NaturalJoinOverTheAttributeLimit) {
+  std::string wide1, wide2;
+  for (int i = 1; i <= 30; ++i) {
+    wide1 += " A" + std::to_string(i);
+    wide2 += " B" + std::to_string(i);
+  }
+  relation* r = make("R", {wide1 + " K", {}});
+  relation* s = make("S", {wide2 + " K", {}});
+  std::vector<std::string> before = files(rel_dir());
+  printed();
+  EXPECT_EQ(njoin(db, r, s, "OUT"), nullptr);
+  EXPECT_NE(printed().find("Error: #16: message 16\n"), std::string::npos);
+  EXPECT_EQ(files(rel_dir()), before);
+}
+
 // A divisor that does not fit is refused before anything is made.
 TEST_F(NaturalOps, DivisionOfOperandsThatDoNotFit) {
   struct row {
