@@ -313,6 +313,7 @@ bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
 }
 
 bool translate(translator& tr, const parse_node* node, sql_source& out) {
+  if (node->refused) return false;  // the parse has said why
   sql_source left, right;
   switch (node->operation) {
     case code_relation:

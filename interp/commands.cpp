@@ -9,6 +9,7 @@
 #include <string>
 
 #include "access/index.h"
+#include "eval/explain.h"
 #include "eval/rt_stack.h"
 #include "interp/dialogue.h"
 #include "interp/help.h"
@@ -369,6 +370,9 @@ command_result run_command(command_code code, std::string& rest) {
       break;
     case code_sql:
       sql_command(loop.current_db, rest);
+      break;
+    case code_explain:
+      explain_command(loop.current_db, rest);
       break;
     default:
       // Operator words are expressions; the loop evaluates them.

@@ -79,6 +79,12 @@ clock_reading clock_now() {
   return r;
 }
 
+long long clock_microseconds() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000;
+}
+
 void sleep_ms(int milliseconds) {
   if (milliseconds <= 0) return;
   struct timespec ts;

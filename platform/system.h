@@ -29,6 +29,8 @@ struct clock_reading {
   int hundredths = 0;   // 0..99
 };
 clock_reading clock_now();  // local time
+// Microseconds of a steady clock, for measuring how long work takes.
+long long clock_microseconds();
 // Pauses for the given time (nothing for zero or less), even when a signal interrupts.
 void sleep_ms(int milliseconds);
 
