@@ -154,10 +154,10 @@ idx_node* leftmost(idx_node* node, np_stack* stack) {
 // Reports a fault of the index files on the screen even while the progress
 // output of a database switch is silenced.
 void report_visibly(unsigned number, const std::string& extra) {
-  bool saved = settings.output_on;
-  settings.output_on = true;
+  bool saved = run_state.output_on;
+  run_state.output_on = true;
   errorproc(number, extra);
-  settings.output_on = saved;
+  run_state.output_on = saved;
 }
 
 std::string relation_dir(const database* db) {

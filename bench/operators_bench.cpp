@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   long n = argc > 1 ? std::atol(argv[1]) : 20000;
   if (n < 10) n = 20000;
   std::string root = bench::scratch_database("kova-opbench");
-  settings.output_on = false;  // index builds and IDXPRINT list tuples
+  run_state.output_on = false;  // index builds and IDXPRINT list tuples
   long heap_at_start = heap_allocated();
 
   database* db = create_db("BENCH");

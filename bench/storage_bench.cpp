@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   long tuples = argc > 1 ? std::atol(argv[1]) : 100000;
   if (tuples <= 0) tuples = 100000;
   std::string root = bench::scratch_database("kova-bench");
-  settings.output_on = false;
+  run_state.output_on = false;
 
   database* db = create_db("BENCH");
   db->directory = root;

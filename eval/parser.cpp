@@ -62,8 +62,8 @@ void timing_begin(std::string& done, const std::string& summary, const std::stri
 // The read and written counts since the last clearing, under one time stamp.
 void timing_summary(const std::string& stamp, std::string_view what) {
   out_writeln(stamp + " " + std::string(what));
-  out_writeln(stamp + " Read " + counter_text(settings.tuples_read) + " tuples.");
-  out_writeln(stamp + " Wrote " + counter_text(settings.tuples_written) + " tuples.");
+  out_writeln(stamp + " Read " + counter_text(run_state.tuples_read) + " tuples.");
+  out_writeln(stamp + " Wrote " + counter_text(run_state.tuples_written) + " tuples.");
 }
 
 // True when text holds word delimiters only (blanks, brackets, ...).

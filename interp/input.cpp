@@ -91,11 +91,11 @@ std::string source_dir() {
 
 void open_script(std::string_view script_name) {
   std::string name(script_name);
-  settings.keyboard_input = false;
+  run_state.keyboard_input = false;
   if (!first_word(name, ' ').empty())
     name += ".SRC";
   else
-    settings.keyboard_input = true;
+    run_state.keyboard_input = true;
 
   if (loop.current_db != nullptr && !dir_exists(source_dir()))
     fatal_error(source_dir() + " - Directory structure correct?", 37);
@@ -104,7 +104,7 @@ void open_script(std::string_view script_name) {
   text_close(script_file);
 
   int code = 0;
-  if (!settings.keyboard_input) {
+  if (!run_state.keyboard_input) {
     std::string path = is_full_path(name) ? name : path_join(source_dir(), name);
     code = text_open_read(script_file, path);
   }
@@ -113,13 +113,13 @@ void open_script(std::string_view script_name) {
     open_script("");
     return;
   }
-  echo_input = !settings.keyboard_input;
+  echo_input = !run_state.keyboard_input;
 }
 
 void read_line(std::string& line) {
   for (;;) {
     line.clear();
-    if (settings.keyboard_input) {
+    if (run_state.keyboard_input) {
       edited_line got = keyboard_ended ? edited_line::ended : read_keyboard_line(line);
       if (got == edited_line::ended) {
         // The end of standard input ends the program like EXIT.

@@ -81,7 +81,7 @@ void close_databases() {
   out_writeln("Closing database [" + db_name(loop.current_db) + "]");
   output_restore();
   database_close(loop.current_db);
-  settings.shutting_down = true;
+  run_state.shutting_down = true;
   database_close(loop.master_db);
   output_enable();
 }
@@ -229,7 +229,7 @@ void command_loop() {
 
   std::string line;
   while (loop.quit_state != quit_requested) {
-    if (settings.keyboard_input) out_newline();
+    if (run_state.keyboard_input) out_newline();
     read_line(line);
     line = text255(line).str();
     run_line(line);

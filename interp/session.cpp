@@ -40,10 +40,10 @@ void session_retrieve(database* db) {
 }
 
 void p_handler(database* master_db, database* current_db) {
-  settings.output_on = true;
+  run_state.output_on = true;
   // Users see this trace line: the handler's name stays as it is.
   trace("p_handler executed!");
-  settings.output_on = settings.ioon;
+  run_state.output_on = settings.ioon;
   if (master_db == nullptr) return;
   if (current_db != nullptr && current_db != master_db && db_name(current_db) == "MASTER")
     relations_drop_unkept(current_db);

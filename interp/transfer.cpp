@@ -121,7 +121,7 @@ long write_records(relation* rel, const std::string& path, long total, long& imp
 
 // True when a person at a terminal types the lines, and so can be asked.
 bool can_ask() {
-  return settings.keyboard_input && console_is_tty() && console_input_is_tty();
+  return run_state.keyboard_input && console_is_tty() && console_input_is_tty();
 }
 
 bool confirm_replace(const std::string& path) {

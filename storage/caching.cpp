@@ -44,7 +44,7 @@ void cache_store(tuple_cache* cache, const std::string& line, int position, bool
 }
 
 void cache_lookup(tuple_cache* cache, std::string& line, int& position) {
-  count_tuple(settings.tuples_read);
+  count_tuple(run_state.tuples_read);
   line.clear();
   if (!settings.cache) return;
   if (const cache_slot* slot = slot_of(cache, position)) {

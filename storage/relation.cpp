@@ -419,7 +419,7 @@ void relation_dispose(database* db, relation*& rel) {
   }
   text_close(rel->field_text);
   text_close(rel->data_text);
-  if (rel->temporary && !(is_master(db) && !settings.shutting_down)) relation_erase_files(db, rel);
+  if (rel->temporary && !(is_master(db) && !run_state.shutting_down)) relation_erase_files(db, rel);
   relation_free(rel);
 }
 

@@ -317,7 +317,7 @@ void tuple_write(tuple* t, file_pos& position) {
   // The cached lines and their end marks no longer describe the file.
   cache_clear(rel->line_cache);
 
-  count_tuple(settings.tuples_written);
+  count_tuple(run_state.tuples_written);
   hashing_insert(rel->hash_table, key, hash_compute_bucket);
 }
 
@@ -329,7 +329,7 @@ tuple* tuple_fetch_first(relation* rel, byte_file& file, int& count, file_pos po
   tuple* t = tuple_prep();
   tuple_attach_fields(rel, t, count);
   open_bytes(file, rel);
-  count_tuple(settings.tuples_read);
+  count_tuple(run_state.tuples_read);
   std::string line;
   if (!fetch_line(file, position, next_position, line)) {
     tuple_dispose(t, true);
@@ -350,7 +350,7 @@ void tuple_fetch_next(file_pos& next_position, file_pos position, int& count, by
     return;
   }
   tuple_parse(line, t, count);
-  count_tuple(settings.tuples_read);
+  count_tuple(run_state.tuples_read);
 }
 
 std::string tuple_line_at(byte_file& file, file_pos position) {
@@ -413,8 +413,8 @@ void tuple_display(const tuple* t) {
 }
 
 void tuple_counters_reset() {
-  settings.tuples_read = 0;
-  settings.tuples_written = 0;
+  run_state.tuples_read = 0;
+  run_state.tuples_written = 0;
 }
 
 relation* tuple_add_text(relation* rel, std::string text, char separator) {

@@ -38,13 +38,13 @@ void report_create(const std::string& path) {
 }  // namespace
 
 void out_write(std::string_view text) {
-  if (!settings.output_on) return;
+  if (!run_state.output_on) return;
   console_write(text);
   copy_write(text);
 }
 
 void out_writeln(std::string_view text) {
-  if (!settings.output_on) return;
+  if (!run_state.output_on) return;
   std::string line(text);
   line.push_back('\n');
   console_write(line);
@@ -52,7 +52,7 @@ void out_writeln(std::string_view text) {
 }
 
 void out_newline() {
-  if (!settings.output_on) return;
+  if (!run_state.output_on) return;
   console_write("\n");
   copy_writeln("");
 }
@@ -72,13 +72,13 @@ void out_directln(std::string_view text) {
 }
 
 void copy_write(std::string_view text) {
-  if (!settings.copy || !settings.output_on || !copy_channel_open) return;
+  if (!settings.copy || !run_state.output_on || !copy_channel_open) return;
   text_write(copy_file, text);
   text_flush(copy_file);
 }
 
 void copy_writeln(std::string_view text) {
-  if (!settings.copy || !settings.output_on || !copy_channel_open) return;
+  if (!settings.copy || !run_state.output_on || !copy_channel_open) return;
   text_writeln(copy_file, text);
 }
 
@@ -105,10 +105,10 @@ void trace(std::string_view text) {
 }
 
 void output_enable() {
-  settings.output_on = true;
+  run_state.output_on = true;
 }
 void output_restore() {
-  settings.output_on = settings.ioon;
+  run_state.output_on = settings.ioon;
 }
 
 bool screen_open() {

@@ -4,9 +4,11 @@
 #include "platform/system.h"
 
 settings_area settings;
+run_state_area run_state;
 
 void settings_defaults() {
   settings = settings_area{};
+  run_state = run_state_area{};
   settings.data_dir = default_data_dir();
   settings.temp_dir = temp_directory();
 }

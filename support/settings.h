@@ -1,4 +1,5 @@
-// The process-wide settings and state, and their defaults. The command-line
+// The process-wide settings (the user's options) and run state (the
+// program's own flags and counters), and their defaults. The command-line
 // options that change them are read by the start-up (support/startup.h).
 #pragma once
 
@@ -21,16 +22,22 @@ struct settings_area {
   bool case_sensitive = false; // keep the case of input lines
   std::string data_dir;        // root of all data files (at most 255 characters)
   std::string temp_dir;        // directory of the copy file
-  bool output_on = true;       // screen output enabled
-  bool keyboard_input = true;  // input comes from the keyboard
-  bool shutting_down = false;  // set before the master database is disposed at the end
+};
+
+// The program's own state while it runs, apart from the user's settings.
+struct run_state_area {
+  bool output_on = true;            // screen output enabled
+  bool keyboard_input = true;       // input comes from the keyboard
+  bool shutting_down = false;       // set before the master database is disposed at the end
   std::int16_t tuples_read = 0;     // tuples read since the last reset (wraps)
   std::int16_t tuples_written = 0;  // tuples written since the last reset (wraps)
 };
 
 extern settings_area settings;
+extern run_state_area run_state;
 
-// Gives every setting its start value and reads the temporary directory.
+// Gives every setting and the run state its start value and reads the
+// temporary directory.
 void settings_defaults();
 // Raise a 16-bit counter, wrapping as the stored figures do.
 void count_tuple(std::int16_t& counter);

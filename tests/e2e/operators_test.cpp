@@ -45,7 +45,7 @@ class Operators : public testing::Test {
     settings.trace = false;
     settings.cache = false;
     settings.case_sensitive = false;
-    settings.output_on = true;
+    run_state.output_on = true;
     errors_start();
     make_dir(env_.data() + "/DATABASE");
     make_dir(env_.db("OPS"));

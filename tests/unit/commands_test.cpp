@@ -128,12 +128,12 @@ TEST(InterpCommandTable, ExpressionCodes) {
 }
 
 TEST(InterpCommandTable, ReportEchoShowsWhileOutputIsOff) {
-  settings.output_on = false;
+  run_state.output_on = false;
   testing::internal::CaptureStdout();
   std::string rest = " SILENT RUN";
   run_command(command_lookup("REPORT"), rest);
   std::string out = testing::internal::GetCapturedStdout();
-  settings.output_on = true;
+  run_state.output_on = true;
   EXPECT_EQ(out, "Reported: SILENT RUN\n");
 }
 

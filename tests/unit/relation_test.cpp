@@ -342,7 +342,7 @@ TEST_F(CatalogueUnit, CleanUpOutputFollowsIoSetting) {
   settings.ioon = false;
   settings.trace = true;
   p_handler(master, db);
-  settings.output_on = true;
+  run_state.output_on = true;
   settings.trace = false;
   EXPECT_EQ(printed(), "p_handler executed!\n");
   EXPECT_EQ(names(db), std::vector<std::string>{});  // USER is not touched

@@ -40,8 +40,8 @@ class StorageFixture : public ::testing::Test {
     settings.trace = false;
     settings.cache = false;
     settings.case_sensitive = false;
-    settings.output_on = true;
-    settings.shutting_down = false;
+    run_state.output_on = true;
+    run_state.shutting_down = false;
     errors_start();
     heap_before = heap_allocated();
     testing::internal::CaptureStdout();

@@ -218,7 +218,7 @@ class TupleFiles : public testing::Test {
 
 TEST_F(TupleFiles, WriteRefusesDuplicatesAndGivesBytePositions) {
   relation* rel = make("R", 2);
-  settings.tuples_written = 0;
+  run_state.tuples_written = 0;
   std::string long_value(200, 'L');
   struct {
     values v;
@@ -245,7 +245,7 @@ TEST_F(TupleFiles, WriteRefusesDuplicatesAndGivesBytePositions) {
     tuple_dispose(t, false);
   }
   EXPECT_EQ(env_.read(rel_path(rel)), expected_file);
-  EXPECT_EQ(settings.tuples_written, 5);
+  EXPECT_EQ(run_state.tuples_written, 5);
   EXPECT_EQ(hashing_count(rel->hash_table), 5);
   // The line over 255 characters reads back whole.
   values all = scan(rel);
@@ -348,9 +348,9 @@ TEST_F(TupleFiles, CacheOnAndOffGiveTheSameTuples) {
   };
   auto counted = [this](relation* rel) {
     values v = scan(rel);
-    settings.tuples_read = 0;
+    run_state.tuples_read = 0;
     v.push_back("read " + std::to_string(scan(rel).size()) + " counted " +
-                std::to_string(settings.tuples_read));
+                std::to_string(run_state.tuples_read));
     return v;
   };
   struct {
@@ -446,9 +446,9 @@ TEST_F(TupleFiles, CachedScanReadsNoLineFromTheFile) {
   std::string other = env_.read(rel_path(rel));
   std::replace(other.begin(), other.end(), 'T', 'X');
   env_.write(rel_path(rel), other);
-  settings.tuples_read = 0;
+  run_state.tuples_read = 0;
   EXPECT_EQ(scan(rel), first);
-  EXPECT_EQ(settings.tuples_read, 5);
+  EXPECT_EQ(run_state.tuples_read, 5);
   settings.cache = false;
   EXPECT_EQ(scan(rel), (values{"X1", "X2", "X3", "X4", "X5"}));
   // A file of another size is not the one the cache describes.
