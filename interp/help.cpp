@@ -156,7 +156,7 @@ void show_help(std::string argument) {
   text_file file;
   std::string path = help_path();
   if (text_open_read(file, path) != 0) {
-    errorproc(2, "Help File: " + path);
+    installation_error(2, "Help File: " + path);
   } else {
     if (show_help_pages(file, request)) found = true;
     text_close(file);

@@ -123,7 +123,11 @@ void db_describe(const database* db) {
   out_write(dashes);
   text_file info;
   if (text_open_read(info, info_path(db)) != 0) {
-    errorproc(1, "Database description: " + info_path(db));
+    // The master database's description is part of the installation.
+    if (db_name(db) == "MASTER")
+      installation_error(1, "Database description: " + info_path(db));
+    else
+      errorproc(1, "Database description: " + info_path(db));
   } else {
     std::string line;
     while (text_read_line(info, line)) out_writeln(line);

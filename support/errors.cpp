@@ -22,7 +22,6 @@ namespace {
 enum lookup_outcome { found = 0, not_found = 1, below_range = 2, unreadable = 3 };
 
 constexpr std::size_t number_field = 4;  // leading characters of a message line: its number
-constexpr unsigned last_file_error = 2;  // errors 1 and 2 concern files: the DIR hint follows
 
 std::string error_file;        // bound by errors_start
 std::int16_t error_value = 0;  // per-line error state
@@ -40,6 +39,38 @@ const std::string& bound_error_file() {
 void show_and_report(const std::string& line) {
   out_writeln(line);
   report_write(line);
+}
+
+// Reports a fatal error (with the DIR hint when hinted), closes the report
+// and ends the program with exit code 1.
+[[noreturn]] void fatal_report(std::string_view extra, unsigned number, bool hinted) {
+  // The program is ending: its reason is shown even during silenced work.
+  output_enable();
+  const std::string& path = bound_error_file();
+  std::string message;
+  std::string n = std::to_string(number);
+  switch (error_message_lookup(path, number, message)) {
+    case found:
+      show_and_report("Fatal Error: #" + n + ": " + message);
+      if (!extra.empty()) show_and_report(std::string(extra));
+      if (hinted) dir_hint();
+      break;
+    case not_found:
+      show_and_report("Fatal Error #3: Unknown Error Occured. Aborting");
+      break;
+    case below_range:
+      show_and_report("Fatal Error Occured. Error Not known. Aborting (OEC#" + n + ")");
+      break;
+    default:
+      out_writeln("Fatal Error #2: Error opening file. Aborting");
+      out_writeln("File: " + path);
+      out_writeln("*** Previous error occured #" + n + " - " + std::string(extra) + " *** ");
+      dir_hint();
+      report_write("Abnormal termination - unable to open error file.");
+      break;
+  }
+  if (!report_suppressed()) report_close();
+  program_exit(1);
 }
 
 }  // namespace
@@ -84,7 +115,6 @@ void errorproc(unsigned number, std::string_view extra) {
     case found:
       show_and_report("Error: #" + n + ": " + message);
       if (!extra.empty()) show_and_report(std::string(extra));
-      if (number <= last_file_error) dir_hint();
       return;
     case not_found:
       show_and_report("Error #3: Unknown Error Occured. (UEC#" + n + ")");
@@ -104,42 +134,25 @@ void errorproc(unsigned number, std::string_view extra) {
   }
 }
 
+void installation_error(unsigned number, std::string_view extra) {
+  errorproc(number, extra);
+  dir_hint();
+}
+
 void fatal_error(std::string_view extra, unsigned number) {
-  // The program is ending: its reason is shown even during silenced work.
-  output_enable();
-  const std::string& path = bound_error_file();
-  std::string message;
-  std::string n = std::to_string(number);
-  switch (error_message_lookup(path, number, message)) {
-    case found:
-      show_and_report("Fatal Error: #" + n + ": " + message);
-      if (!extra.empty()) show_and_report(std::string(extra));
-      if (number <= last_file_error) dir_hint();
-      break;
-    case not_found:
-      show_and_report("Fatal Error #3: Unknown Error Occured. Aborting");
-      break;
-    case below_range:
-      show_and_report("Fatal Error Occured. Error Not known. Aborting (OEC#" + n + ")");
-      break;
-    default:
-      out_writeln("Fatal Error #2: Error opening file. Aborting");
-      out_writeln("File: " + path);
-      out_writeln("*** Previous error occured #" + n + " - " + std::string(extra) + " *** ");
-      dir_hint();
-      report_write("Abnormal termination - unable to open error file.");
-      break;
-  }
-  if (!report_suppressed()) report_close();
-  program_exit(1);
+  fatal_report(extra, number, false);
+}
+
+void installation_fatal(std::string_view extra, unsigned number) {
+  fatal_report(extra, number, true);
 }
 
 void dir_hint() {
   static const char* const lines[] = {
       "",
       "Check that the DIR parameter has been set as necessary.",
-      "eg. with KOVA in c:\\rdbms\\kova start KOVA with:",
-      "C:\\RDBMS\\KOVA\\KOVA dir=c:\\rdbms\\kova",
+      "eg. with the data directory in /path/to/data start KOVA with:",
+      "build/kova DIR=/path/to/data",
   };
   for (const char* line : lines) {
     if (screen_is_open())

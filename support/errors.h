@@ -16,10 +16,17 @@ extern long lowest_memory;
 void errors_start();
 // Reports a non-fatal error and returns (unless the error file is unreadable).
 void errorproc(unsigned number, std::string_view extra);
+// errorproc for a fault of the installation (a file or directory of the
+// data directory that KOVA itself needs is missing): the DIR hint follows.
+void installation_error(unsigned number, std::string_view extra);
 // Reports the error, closes the files and ends the program with exit code 1.
 [[noreturn]] void fatal_error(std::string_view extra, unsigned number);
+// fatal_error for a fault of the installation: the DIR hint follows.
+[[noreturn]] void installation_fatal(std::string_view extra, unsigned number);
 // The lines that tell the user to check the DIR parameter; through the
 // channels once the screen is open, straight to standard output before.
+// Only errors about the installation (and an error file that cannot be
+// read) are followed by them.
 void dir_hint();
 // Records the lowest free heap; a nil pointer is fatal error 4 naming the
 // allocating procedure.

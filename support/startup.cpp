@@ -44,13 +44,13 @@ const yes_no_option yes_no_options[] = {
 
 const char* const usage_lines[] = {
     "",
-    "KOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]",
+    "build/kova [ [option1=value1] [option2=value2] ... [optionN=valueN] ]",
     "",
     "Options:",
     "",
     "OPTION default  Description",
     "",
-    "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.",
+    "DIR    ~/KOVA   Specifies the directory in which the KOVA files are stored.",
     "DEBUG     N     Specifies whether additional debug information should be",
     "                written to the report file.",
     "TIMING    N     Specifies whether operation timing information should be",
@@ -59,6 +59,7 @@ const char* const usage_lines[] = {
     "                US format (mm/dd/yyyy) or European (dd/mm/yyyy).",
     "COPY      Y     Screen output should be duplicated in the temporary directory.",
     "COLOUR    Y     Disable or enable colour output (COLOR can also be used)",
+    "NAG       Y     Show the banner, the pauses and the key waits at start and end.",
     "INFO     n/a    Displays warranty and conditions of use.",
     "CACHE     N     Enable KOVA's internal cache.",
     "IOON      N     Display extra info!",
@@ -68,7 +69,7 @@ const char* const usage_lines[] = {
     "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr",
     "--help   n/a    Displays this page and ends (also -h); --version shows the",
     "                version and ends.",
-    "?        n/a    Displays this page.",
+    "?        n/a    Displays this page (also /?).",
     "",
 };
 
@@ -154,7 +155,7 @@ void support_start() {
   data_dir_lock();
   if (!report_open()) {
     screen_start();
-    fatal_error("reports.txt", 2);
+    installation_fatal("reports.txt", 2);
   }
 }
 

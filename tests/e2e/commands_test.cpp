@@ -164,6 +164,23 @@ TEST(InterpCommands, CommandsNamingARelation) {
   EXPECT_FALSE(contains(r.out, "Enter data for field")) << r.out;
 }
 
+// The hint on the DIR parameter follows the errors about the installation
+// only: a missing help file, not a missing script or relation file.
+TEST(InterpCommands, DirHintOnlyForTheInstallation) {
+  const std::string hint =
+      "\nCheck that the DIR parameter has been set as necessary.\n"
+      "eg. with the data directory in /path/to/data start KOVA with:\n"
+      "build/kova DIR=/path/to/data\n";
+  kova_env env;
+  run_result user = env.run("@ NOPE\nVER\n");
+  EXPECT_TRUE(in_order(user.out, {"Error: #2: ", "File: NOPE", "\n\n>Beta Version"})) << user.out;
+  EXPECT_FALSE(contains(user.out, "DIR parameter")) << user.out;
+  env.remove(env.db("MASTER") + "/HELP/HELPPG.TXT");
+  run_result installation = env.run("HELP\nVER\n");
+  EXPECT_TRUE(in_order(installation.out, {"Error: #2: ", "Help File: ", "HELPPG.TXT\n" + hint}))
+      << installation.out;
+}
+
 TEST(InterpCommands, UnknownCommandGetsNoAnnouncement) {
   kova_env env;
   run_result r = env.run("FROBNICATE\nEXIT\n");

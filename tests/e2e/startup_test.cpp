@@ -19,13 +19,13 @@ const std::string title = "KOVA - An Extensible Relational Algebra Processor. Be
 // The usage page of the "?" option, whole: every option line in its place.
 const std::string usage_page =
     "\n"
-    "KOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n"
+    "build/kova [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n"
     "\n"
     "Options:\n"
     "\n"
     "OPTION default  Description\n"
     "\n"
-    "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.\n"
+    "DIR    ~/KOVA   Specifies the directory in which the KOVA files are stored.\n"
     "DEBUG     N     Specifies whether additional debug information should be\n"
     "                written to the report file.\n"
     "TIMING    N     Specifies whether operation timing information should be\n"
@@ -34,6 +34,7 @@ const std::string usage_page =
     "                US format (mm/dd/yyyy) or European (dd/mm/yyyy).\n"
     "COPY      Y     Screen output should be duplicated in the temporary directory.\n"
     "COLOUR    Y     Disable or enable colour output (COLOR can also be used)\n"
+    "NAG       Y     Show the banner, the pauses and the key waits at start and end.\n"
     "INFO     n/a    Displays warranty and conditions of use.\n"
     "CACHE     N     Enable KOVA's internal cache.\n"
     "IOON      N     Display extra info!\n"
@@ -43,7 +44,7 @@ const std::string usage_page =
     "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr\n"
     "--help   n/a    Displays this page and ends (also -h); --version shows the\n"
     "                version and ends.\n"
-    "?        n/a    Displays this page.\n"
+    "?        n/a    Displays this page (also /?).\n"
     "\n"
     "Press any key to continue\n";
 
@@ -164,9 +165,10 @@ TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
   const row rows[] = {
       {"usage_then_debug",
        {"?", "DEBUG=Y"},
-       {title, "\nKOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n\nOptions:\n",
-        "DIR    c:\\kova  Specifies the directory in which the KOVA files are stored.\n",
-        "?        n/a    Displays this page.\n\nPress any key to continue\n", title,
+       {title,
+        "\nbuild/kova [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n\nOptions:\n",
+        "DIR    ~/KOVA   Specifies the directory in which the KOVA files are stored.\n",
+        "?        n/a    Displays this page (also /?).\n\nPress any key to continue\n", title,
         "Memory available at start: "}},
       {"whole_usage_page", {"?"}, {"1996.\n" + usage_page + title}},
       {"slash_question_mark", {"/?"}, {"OPTION default  Description\n", "\nStarting.\n"}},
@@ -207,9 +209,10 @@ TEST(InterpStartup, AnsweringFlagsEndWithoutASession) {
     int code;
     std::vector<std::string> shown;  // in this order
   };
-  const std::string usage = "KOVA [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n";
+  const std::string usage =
+      "build/kova [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n";
   const row rows[] = {
-      {"help", {"--help"}, 0, {usage, "?        n/a    Displays this page.\n"}},
+      {"help", {"--help"}, 0, {usage, "?        n/a    Displays this page (also /?).\n"}},
       {"h", {"-h"}, 0, {usage}},
       {"version", {"--version"}, 0, {"KOVA Beta Version #0.10.1\n"}},
       {"unknown", {"--colour"}, 2, {"Unknown option: --colour\n", usage}},
@@ -251,6 +254,7 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
     std::map<std::string, std::string> vars;
     std::vector<std::string> shown;     // in this order
     std::vector<std::string> reported;  // in this order, in the report file
+    bool hinted = true;                 // the DIR hint follows: the installation is at fault
   };
   const row rows[] = {
       {"copy_directory_missing",
@@ -258,9 +262,9 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
        {{"TEMP", "/nonexistent-kova-temp"}},
        {"Fatal Error: #2: ",
         "Standard Output Duplicate file: /nonexistent-kova-temp/KOVA.TXT\n"
-        "Check TEMP environment variable is set properly\n",
-        "Check that the DIR parameter has been set as necessary."},
-       {" : Fatal Error: #2: "}},
+        "Check TEMP environment variable is set properly\n"},
+       {" : Fatal Error: #2: "},
+       false},
       {"report_not_appendable",
        [](const kova_env& e) { e.make_dir(e.report_file()); },
        {},
@@ -273,7 +277,8 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
        },
        {},
        {"Runtime error 2: ", "/REPORTS/REPORT.TXT\n"},
-       {}},
+       {},
+       false},
       // The error file passes the check at start but cannot be read later:
       // the first error ends the program.
       {"error_file_unreadable_in_errorproc",
@@ -306,6 +311,7 @@ TEST(InterpStartup, UnusableInstallationEndsWithExitCodeOne) {
     EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "This isn't MS-DOS")) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "Closing database")) << c.name << "\n" << r.out;
+    EXPECT_EQ(contains(r.out, "Check that the DIR parameter"), c.hinted) << c.name << "\n" << r.out;
     EXPECT_TRUE(in_order(env.read(env.report_file()), c.reported)) << c.name;
   }
 }

@@ -98,11 +98,12 @@ TEST(ErrorReport, MessageForms) {
     unsigned number;
     const char* extra;
     std::string shown;
+    bool installation = false;  // reported as a fault of the installation
   };
   const char* hint =
       "\nCheck that the DIR parameter has been set as necessary.\n"
-      "eg. with KOVA in c:\\rdbms\\kova start KOVA with:\n"
-      "C:\\RDBMS\\KOVA\\KOVA dir=c:\\rdbms\\kova\n";
+      "eg. with the data directory in /path/to/data start KOVA with:\n"
+      "build/kova DIR=/path/to/data\n";
   const row rows[] = {
       {"found with extra", 3, "relation: EMP", "Error: #3: Three.\nrelation: EMP\n"},
       {"found without extra", 3, "", "Error: #3: Three.\n"},
@@ -110,17 +111,18 @@ TEST(ErrorReport, MessageForms) {
       {"not found, empty extra gives an empty line", 7, "",
        "Error #3: Unknown Error Occured. (UEC#7)\n\n"},
       {"below range", 0, "X", "Undefined Error Occured. Error Not known. Aborting (OEC#0)\n"},
-      {"number 1 gets the hint", 1, "", std::string("Error: #1: One.\n") + hint},
+      {"a file error gets no hint", 2, "File: X", "Error: #2: Two.\nFile: X\n"},
+      {"an installation error gets the hint", 2, "Help File: X",
+       std::string("Error: #2: Two.\nHelp File: X\n") + hint, true},
   };
   for (const row& r : rows) {
     testing::internal::CaptureStdout();
-    errorproc(r.number, r.extra);
+    if (r.installation)
+      installation_error(r.number, r.extra);
+    else
+      errorproc(r.number, r.extra);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), r.shown) << r.name;
   }
-  testing::internal::CaptureStdout();
-  errorproc(2, "File: X");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            std::string("Error: #2: Two.\nFile: X\n") + hint);
   settings_defaults();
 }
 
@@ -129,12 +131,14 @@ TEST(ErrorReport, FatalFormsEndWithExitCodeOne) {
   struct row {
     const char* name;
     unsigned number;
-    const char* shown;  // a pattern for the start of what is shown
+    const char* shown;          // a pattern for the start of what is shown
+    bool installation = false;  // reported as a fault of the installation
   };
   const row rows[] = {
       {"found with extra", 3, "^Fatal Error: #3: Three\\.\nrelation\\.x\n$"},
-      {"found, number 2 gets the hint", 2,
-       "^Fatal Error: #2: Two\\.\nrelation\\.x\n\nCheck that the DIR parameter"},
+      {"found, a file error gets no hint", 2, "^Fatal Error: #2: Two\\.\nrelation\\.x\n$"},
+      {"found, an installation error gets the hint", 2,
+       "^Fatal Error: #2: Two\\.\nrelation\\.x\n\nCheck that the DIR parameter", true},
       {"not found", 7, "^Fatal Error #3: Unknown Error Occured\\. Aborting\n$"},
       {"below range", 0, "^Fatal Error Occured\\. Error Not known\\. Aborting \\(OEC#0\\)\n$"},
   };
@@ -145,6 +149,7 @@ TEST(ErrorReport, FatalFormsEndWithExitCodeOne) {
           settings.data_dir = f.root;
           errors_start();
           ::dup2(2, 1);  // what is shown becomes what the death test sees
+          if (r.installation) installation_fatal("relation.x", r.number);
           fatal_error("relation.x", r.number);
         },
         testing::ExitedWithCode(1), r.shown)
