@@ -1,8 +1,9 @@
-// The console. Text goes to standard output through one stdio stream and is
-// flushed at once. Escape sequences (colours, clearing, the scroll region, the
-// size request) are sent only when standard output is a terminal; anything
-// else sees plain text. Whatever was changed on the terminal (colour, scroll
-// region, raw keyboard mode) is put back when the program ends.
+// The console. Text goes to standard output through one stdio stream: on a
+// terminal it is flushed at once; otherwise it is buffered and flushed
+// before every read of standard input and at exit. Escape sequences (colours, clearing, the scroll
+// region, the size request) are sent only when standard output is a terminal; anything else sees
+// plain text. Whatever was changed on the terminal (colour, scroll region, raw keyboard mode) is
+// put back when the program ends.
 #include "platform/console.h"
 
 #include <sys/ioctl.h>
@@ -91,8 +92,17 @@ int terminal_key() {
   return c;
 }
 
+constexpr std::size_t output_buffer = 1 << 16;  // bytes buffered when no terminal
+void (*before_read)() = nullptr;                // called before every read
+
 void emit(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
+  if (stdout_tty) std::fflush(stdout);
+}
+
+// What waits to be written goes out before the program waits for input.
+void flush_before_read() {
+  if (before_read != nullptr) before_read();
   std::fflush(stdout);
 }
 
@@ -116,6 +126,11 @@ void reset_at_exit() {
 
 void console_init() {
   stdout_tty = ::isatty(STDOUT_FILENO) != 0;
+  if (!stdout_tty && !initialised) {
+    static char buffer[output_buffer];
+    std::fflush(stdout);
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  }
   std::signal(SIGINT, SIG_IGN);
   if (!initialised) std::atexit(reset_at_exit);
   initialised = true;
@@ -196,13 +211,21 @@ void console_reset() {
   window_set = false;
 }
 
+void console_set_before_read(void (*hook)()) {
+  before_read = hook;
+}
+
+void console_flush() {
+  std::fflush(stdout);
+}
+
 bool console_input_is_tty() {
   return ::isatty(STDIN_FILENO) != 0;
 }
 
 int console_read_key() {
   if (console_input_is_tty()) return terminal_key();
-  std::fflush(stdout);
+  flush_before_read();
   int first = std::getc(stdin);
   if (first == EOF) return -1;
   // The answer is the line's first character; the rest of the line goes with it.
@@ -212,13 +235,13 @@ int console_read_key() {
 }
 
 int console_wait_key() {
-  std::fflush(stdout);
+  flush_before_read();
   if (!console_input_is_tty()) return -1;
   return terminal_key();
 }
 
 void console_wait_enter() {
-  std::fflush(stdout);
+  flush_before_read();
   if (!console_input_is_tty()) return;
   for (;;) {
     int c = terminal_byte();
@@ -232,7 +255,7 @@ void console_pause(int milliseconds) {
 }
 
 bool console_read_line(std::string& line) {
-  std::fflush(stdout);
+  flush_before_read();
   line.clear();
   const bool tty = console_input_is_tty();
   int c = tty ? terminal_byte() : std::getc(stdin);

@@ -2,8 +2,10 @@
 // standard output is a terminal, one-key and one-line reads from standard
 // input, and the interrupt key.
 //
-// All console text goes to standard output through console_write, which
-// flushes, so direct writes and channelled output stay in order.
+// All console text goes to standard output through console_write, so direct
+// writes and channelled output stay in order. On a terminal every write is
+// flushed at once; otherwise output is buffered and flushed before every
+// read of standard input and at exit.
 #pragma once
 
 #include <string>
@@ -16,8 +18,13 @@
 void console_init();
 bool console_is_tty();
 
-// Writes the text to standard output and flushes.
+// Writes the text to standard output (flushed at once on a terminal).
 void console_write(std::string_view text);
+// Puts out what waits in the output buffer.
+void console_flush();
+// hook is called before every read of standard input (after what it writes,
+// standard output is flushed); nil for none.
+void console_set_before_read(void (*hook)());
 
 // Colour values 2, 7, 9, 12 and 14; nothing happens when not on a terminal.
 void console_colour(int colour);

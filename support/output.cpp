@@ -35,6 +35,11 @@ void report_create(const std::string& path) {
   if (code != 0) io_fatal(code, "create", path);
 }
 
+// The copy file keeps up with the screen whenever the program waits for input.
+void copy_flush() {
+  if (copy_channel_open) text_flush(copy_file);
+}
+
 }  // namespace
 
 void out_write(std::string_view text) {
@@ -74,7 +79,7 @@ void out_directln(std::string_view text) {
 void copy_write(std::string_view text) {
   if (!settings.copy || !run_state.output_on || !copy_channel_open) return;
   text_write(copy_file, text);
-  text_flush(copy_file);
+  if (console_is_tty()) text_flush(copy_file);
 }
 
 void copy_writeln(std::string_view text) {
@@ -119,6 +124,7 @@ bool screen_open() {
     return true;
   }
   copy_channel_open = text_create(copy_file, copy_path()) == 0;
+  if (copy_channel_open) console_set_before_read(copy_flush);
   return copy_channel_open;
 }
 
@@ -127,6 +133,7 @@ std::string copy_file_path() {
 }
 
 void screen_close() {
+  console_set_before_read(nullptr);
   screen_channel_open = false;
   if (copy_channel_open) text_close(copy_file);
   copy_channel_open = false;
