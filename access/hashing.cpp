@@ -1,67 +1,177 @@
 // Hash tables of tuple keys. A table is one record of 53 chains; each chain
-// is an ordered set of key nodes, so the chains keep their strictly ascending
-// order while a lookup or an insertion costs a number of comparisons
-// logarithmic in the chain's length. Each key node is accounted on the heap
-// as a record of its own, so the memory figures count every stored key and a
-// disposed table leaves nothing behind.
+// is a hash set of its keys, so a lookup or an insertion costs one hash
+// computation, and the chains' ascending order is made when they are written
+// or listed. Each key is accounted on the heap as a node of its own, so the
+// memory figures count every stored key and a disposed table leaves nothing
+// behind.
 //
-// The .HSH file is written and read record by record, 259 bytes each, byte by
-// byte as laid out in hashing.h.
+// A table can be opened on a .HSH file without reading its keys: they are
+// read the first time the table is asked about a key, and the figures count
+// them from the start. The table remembers whether it changed since it was
+// loaded or stored, so an unchanged table is not written again.
+//
+// The .HSH file is written and read in records of 259 bytes, laid out as in
+// hashing.h.
 #include "access/hashing.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <cstring>
+#include <unordered_set>
 
 #include "platform/heap.h"
 #include "storage/tuple.h"
 #include "support/errors.h"
 #include "support/output.h"
+#include "support/settings.h"
 
-// One stored key of a chain.
+// One stored key of a chain, as the heap accounts it.
 struct chain_node {
   std::string key;  // the key, at most 255 characters
 };
 
 namespace {
 
-// Text order of the chains: character codes over the common length, then the
-// shorter text first. Transparent, so a chain is searched by a plain view.
-struct chain_order {
-  using is_transparent = void;
-  static std::string_view view(const chain_node& n) { return n.key; }
-  static std::string_view view(std::string_view s) { return s; }
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const {
-    return view(a).compare(view(b)) < 0;
-  }
-};
-
-using chain = std::set<chain_node, chain_order>;
+using chain = std::unordered_set<std::string>;
 
 // Byte offsets within a .HSH record (see hashing.h).
 constexpr int record_chain = 0;
 constexpr int record_key_length = 1;
 constexpr int record_key = 2;
 constexpr int record_ordinal = 257;
+constexpr std::size_t records_at_once = 4096;  // records read or written per call
 
 // Keys longer than a node holds are cut, the same way at every entry point.
 std::string_view node_key(std::string_view key) {
   return key.substr(0, max_text);
 }
 
-// Accounts a new key node on the heap, then puts key into c at hint.
-void chain_add(hash_table* table, chain& c, chain::const_iterator hint, std::string key) {
-  bool room = heap_reserve(sizeof(chain_node));
-  check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
-  c.emplace_hint(hint, chain_node{std::move(key)});
-}
-
 }  // namespace
 
 struct hash_table {
-  chain chains[hash_chains];  // chains 0..52, each in ascending key order
+  chain chains[hash_chains];  // chains 0..52
+  bool changed = true;        // differs from its file: made, keys added, or mended
+  std::string pending_path;   // .HSH file whose keys are not read yet, "" when none
+  long pending_count = 0;     // keys in that file
+  relation* owner = nullptr;  // the relation whose file it is, rebuilt when the file is unsound
 };
+
+namespace {
+
+// Accounts a new key node on the heap, then puts key into c.
+void chain_add(hash_table* table, chain& c, std::string key) {
+  bool room = heap_reserve(sizeof(chain_node));
+  check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
+  c.insert(std::move(key));
+}
+
+// The keys of a chain in ascending order.
+std::vector<std::string_view> sorted_chain(const chain& c) {
+  std::vector<std::string_view> keys(c.begin(), c.end());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void read_records(hash_table* table, std::string_view path);
+
+// Empties every chain.
+void clear_chains(hash_table* table) {
+  for (chain& c : table->chains) {
+    heap_release(c.size() * sizeof(chain_node));
+    c.clear();
+  }
+}
+
+// Fills table with the keys of every tuple of rel.
+void insert_tuple_keys(hash_table* table, relation* rel) {
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan))
+    hashing_insert(table, tuple_key(t), hash_compute_bucket);
+  scan_close(scan);
+}
+
+std::string hsh_path_of(const relation* rel) {
+  return path_join(rel->directory, rel->name + ".HSH");
+}
+
+// Builds rel's table from its tuples into table and, for a relation that is
+// kept, stores it at once.
+void rebuild_into(hash_table* table, relation* rel) {
+  out_write("No hash table exists for relation " + rel->name + " - Creating...");
+  insert_tuple_keys(table, rel);
+  if (!rel->temporary) hashing_store(table, hsh_path_of(rel));
+  // A temporary relation's table is written only should it be kept.
+  table->changed = rel->temporary;
+  out_writeln(" Done.");
+}
+
+// Reads the keys of an opened file when they are needed. A file that held
+// fewer keys than its relation has tuples (keys twice) is replaced by a
+// table built from the tuples.
+void ensure_loaded(const hash_table* table) {
+  if (table == nullptr || table->pending_path.empty()) return;
+  hash_table* t = const_cast<hash_table*>(table);
+  std::string path = std::move(t->pending_path);
+  t->pending_path.clear();
+  long expected = t->pending_count;
+  // The keys were accounted when the file was opened.
+  heap_release(static_cast<std::size_t>(t->pending_count) * sizeof(chain_node));
+  t->pending_count = 0;
+  read_records(t, path);
+  if (t->owner != nullptr && hashing_count(t) != expected) {
+    clear_chains(t);
+    rebuild_into(t, t->owner);
+  }
+}
+
+// Fills table from the records of a .HSH file; a file that cannot be opened
+// gives error 2. A cut-off last record is left out and keys filed under a
+// wrong chain go to their own, each reported; the table counts as changed
+// then, so a sound file is written at the next store.
+void read_records(hash_table* table, std::string_view path) {
+  byte_file file;
+  if (byte_open_read(file, path) != 0) {
+    errorproc(2, "File: " + std::string(path));
+    return;
+  }
+  std::vector<unsigned char> buffer(records_at_once * hash_record_size);
+  bool recomputed = false;
+  for (;;) {
+    std::size_t got = byte_read(file, buffer.data(), buffer.size());
+    std::size_t whole = got / hash_record_size;
+    for (std::size_t i = 0; i < whole; ++i) {
+      const unsigned char* record = buffer.data() + i * hash_record_size;
+      std::string key(reinterpret_cast<const char*>(record + record_key),
+                      record[record_key_length]);
+      // A key filed under a chain it does not hash to would never be found,
+      // and its tuple would be let in a second time.
+      int b = hashing_bucket(key);
+      if (record[record_chain] != b) recomputed = true;
+      chain& c = table->chains[b];
+      if (c.find(key) != c.end()) {
+        out_directln("Duplicate entry!");
+        table->changed = true;
+        continue;
+      }
+      chain_add(table, c, std::move(key));
+    }
+    if (got < buffer.size()) {
+      if (got % hash_record_size != 0) {
+        // A cut-off last record: its key may be incomplete, so it is left out.
+        report_write("Incomplete last record ignored in " + std::string(path));
+        table->changed = true;
+      }
+      break;
+    }
+  }
+  if (recomputed) {
+    report_write("Chain numbers recomputed from the keys in " + std::string(path));
+    table->changed = true;
+  }
+  byte_close(file);
+}
+
+}  // namespace
 
 int hashing_bucket(std::string_view key) {
   if (key.empty()) return 0;
@@ -79,25 +189,28 @@ void hashing_create(hash_table*& table) {
 
 void hashing_insert(hash_table*& table, std::string_view key, int bucket) {
   if (table == nullptr) hashing_create(table);
+  ensure_loaded(table);
   key = node_key(key);
   // Any chain number outside the table is recomputed from the key.
   int b = (bucket >= 0 && bucket < hash_chains) ? bucket : hashing_bucket(key);
   chain& c = table->chains[b];
-  auto at = c.lower_bound(key);
-  if (at != c.end() && at->key == key) {
+  std::string k(key);
+  if (c.find(k) != c.end()) {
     out_directln("Duplicate entry!");
     return;
   }
-  chain_add(table, c, at, std::string(key));
+  chain_add(table, c, std::move(k));
+  table->changed = true;
 }
 
 bool hashing_lookup(const hash_table* table, std::string_view key, std::string& found_key) {
   if (table == nullptr) return false;
+  ensure_loaded(table);
   key = node_key(key);
   const chain& c = table->chains[hashing_bucket(key)];
-  auto at = c.find(key);
+  auto at = c.find(std::string(key));
   if (at == c.end()) return false;
-  found_key = at->key;
+  found_key = *at;
   return true;
 }
 
@@ -108,38 +221,49 @@ bool hashing_contains(const hash_table* table, std::string_view key) {
 
 long hashing_count(const hash_table* table) {
   if (table == nullptr) return 0;
-  long n = 0;
+  long n = table->pending_count;
   for (const chain& c : table->chains) n += static_cast<long>(c.size());
   return n;
 }
 
+bool hashing_changed(const hash_table* table) {
+  return table != nullptr && table->changed;
+}
+
 void hashing_dispose(hash_table*& table) {
   if (table == nullptr) return;
-  for (chain& c : table->chains) {
-    heap_release(c.size() * sizeof(chain_node));
-    c.clear();
-  }
+  heap_release(static_cast<std::size_t>(table->pending_count) * sizeof(chain_node));
+  clear_chains(table);
   heap_delete(table);
 }
 
-void hashing_store(const hash_table* table, std::string_view path) {
+void hashing_store(hash_table* table, std::string_view path) {
+  ensure_loaded(table);
   byte_file file;
   int code = byte_create(file, path);
   if (code != 0) io_fatal(code, "rewrite", path);
   if (table != nullptr) {
-    unsigned char record[hash_record_size];
+    std::vector<unsigned char> out;
+    out.reserve(records_at_once * hash_record_size);
     for (int b = 0; b < hash_chains; ++b) {
       std::uint16_t counter = 0;
-      for (const chain_node& node : table->chains[b]) {
+      for (std::string_view key : sorted_chain(table->chains[b])) {
         ++counter;
-        std::fill(record, record + hash_record_size, 0);
+        std::size_t at = out.size();
+        out.resize(at + hash_record_size, 0);
+        unsigned char* record = out.data() + at;
         record[record_chain] = static_cast<unsigned char>(b);
-        record[record_key_length] = static_cast<unsigned char>(node.key.size());
-        std::copy(node.key.begin(), node.key.end(), record + record_key);
+        record[record_key_length] = static_cast<unsigned char>(key.size());
+        std::memcpy(record + record_key, key.data(), key.size());
         put_u16le(record + record_ordinal, counter);
-        byte_write(file, record, hash_record_size);
+        if (out.size() >= records_at_once * hash_record_size) {
+          byte_write(file, out.data(), out.size());
+          out.clear();
+        }
       }
     }
+    byte_write(file, out.data(), out.size());
+    table->changed = false;
   }
   byte_close(file);
 }
@@ -147,53 +271,54 @@ void hashing_store(const hash_table* table, std::string_view path) {
 void hashing_load(hash_table*& table, std::string_view path) {
   hashing_dispose(table);
   hashing_create(table);
-  byte_file file;
-  if (byte_open_read(file, path) != 0) {
-    errorproc(2, "File: " + std::string(path));
-    return;
-  }
-  unsigned char record[hash_record_size];
-  bool recomputed = false;
-  for (;;) {
-    std::size_t got = byte_read(file, record, hash_record_size);
-    if (got == 0) break;
-    if (got < hash_record_size) {
-      // A cut-off last record: its key may be incomplete, so it is left out.
-      report_write("Incomplete last record ignored in " + std::string(path));
-      break;
-    }
-    std::string key(reinterpret_cast<const char*>(record + record_key), record[record_key_length]);
-    // A key filed under a chain it does not hash to would never be found,
-    // and its tuple would be let in a second time.
-    int b = hashing_bucket(key);
-    if (record[record_chain] != b) recomputed = true;
-    chain& c = table->chains[b];
-    if (c.empty() || c.rbegin()->key.compare(key) < 0) {
-      // A file written by hashing_store holds each chain in ascending order,
-      // so every key goes at the end of its chain.
-      chain_add(table, c, c.end(), std::move(key));
-    } else {
-      hashing_insert(table, key, b);
-    }
-  }
-  if (recomputed) report_write("Chain numbers recomputed from the keys in " + std::string(path));
-  byte_close(file);
+  table->changed = false;
+  read_records(table, path);
+}
+
+void hashing_open(hash_table*& table, std::string_view path, long records) {
+  hashing_dispose(table);
+  hashing_create(table);
+  bool room = heap_reserve(static_cast<std::size_t>(records) * sizeof(chain_node));
+  check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
+  table->changed = false;
+  table->pending_path = path;
+  table->pending_count = records;
 }
 
 hash_table* hash_relation(relation* rel) {
   hash_table* table = nullptr;
   hashing_create(table);
-  if (rel == nullptr) return table;
-  text_file file;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
-    hashing_insert(table, tuple_key(t), hash_compute_bucket);
-  }
+  if (rel != nullptr) insert_tuple_keys(table, rel);
   return table;
+}
+
+void hash_attach(relation* rel) {
+  hashing_dispose(rel->hash_table);
+  hashing_create(rel->hash_table);
+  std::string hsh_path = hsh_path_of(rel);
+  std::int64_t size = file_size(hsh_path);
+  long lines = size < 0 ? 0 : file_line_count(rel->tuple_path);
+  if (size < 0 || size % hash_record_size != 0 || size / hash_record_size != lines) {
+    rebuild_into(rel->hash_table, rel);
+    return;
+  }
+  if (!settings.trace) {
+    hashing_open(rel->hash_table, hsh_path, lines);
+    rel->hash_table->owner = rel;
+    return;
+  }
+  out_write("Loading hash table for relation " + rel->name + "...");
+  hashing_load(rel->hash_table, hsh_path);
+  out_writeln(" Done.");
+  if (hashing_count(rel->hash_table) != lines) {
+    clear_chains(rel->hash_table);
+    rebuild_into(rel->hash_table, rel);
+  }
 }
 
 void hashing_chain_keys(const hash_table* table, int chain_number, std::vector<std::string>& keys) {
   keys.clear();
   if (table == nullptr || chain_number < 0 || chain_number >= hash_chains) return;
-  for (const chain_node& node : table->chains[chain_number]) keys.push_back(node.key);
+  ensure_loaded(table);
+  for (std::string_view key : sorted_chain(table->chains[chain_number])) keys.emplace_back(key);
 }

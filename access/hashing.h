@@ -37,18 +37,32 @@ bool hashing_lookup(const hash_table* table, std::string_view key, std::string& 
 bool hashing_contains(const hash_table* table, std::string_view key);
 // Number of keys stored, 0 for nil.
 long hashing_count(const hash_table* table);
+// True when keys were added since the table was made, loaded or stored (or
+// its file needed mending); false for nil.
+bool hashing_changed(const hash_table* table);
 // Frees the table and its keys and sets table nil; nil does nothing.
 void hashing_dispose(hash_table*& table);
 // Writes the table (nil: no records) as a .HSH file; a file that cannot be
-// created ends the program.
-void hashing_store(const hash_table* table, std::string_view path);
+// created ends the program. The table is unchanged afterwards.
+void hashing_store(hash_table* table, std::string_view path);
 // Replaces table by a new one holding the keys of the .HSH file. A file that
 // cannot be opened gives error 2 and leaves the table empty; a short last
 // record is left out and keys filed under a wrong chain are moved to their
 // own, each reported.
 void hashing_load(hash_table*& table, std::string_view path);
+// Replaces table by one that holds the keys of the .HSH file of records
+// records (its size already checked), reading them only when the table is
+// first asked about a key, listed or stored; hashing_load's reports come
+// then. The records count at once.
+void hashing_open(hash_table*& table, std::string_view path, long records);
 // A new table of the keys of every tuple of rel (empty for nil); the caller
 // owns it.
 hash_table* hash_relation(relation* rel);
+// Gives a relation just read from its files its table: the stored one when
+// its .HSH file holds one record per tuple line (its keys read when first
+// needed; at once, with a message, when TRACE is on), else one built from
+// the tuples with the message "No hash table exists for relation ... -
+// Creating... Done." and stored at once unless the relation is temporary.
+void hash_attach(relation* rel);
 // The keys of one chain in order, for tests and the file writer.
 void hashing_chain_keys(const hash_table* table, int chain, std::vector<std::string>& keys);

@@ -617,18 +617,16 @@ void index_build(std::string_view relation_name, database* db, idx_ref_node* d) 
   relation* rel = relation_find(db, relation_name);
   out_writeln("--- Building Index for " + std::string(relation_name) + " ---");
   if (rel == nullptr || d == nullptr) return;
-  byte_file file;
-  int count = 0;
+  tuple_scan* scan = scan_open(rel);
   file_pos position = 0;
   file_pos next_position = 0;
-  tuple* t = tuple_fetch_first(rel, file, count, position, next_position);
-  while (t != nullptr) {
+  for (tuple* t = scan_fetch(scan, position, next_position); t != nullptr;
+       t = scan_fetch(scan, position, next_position)) {
     tuple_display(t);
     index_tuple_key(t, d, position);
     position = next_position;
-    tuple_fetch_next(next_position, position, count, file, t);
   }
-  byte_close(file);
+  scan_close(scan);
 }
 
 void indexes_print(const idx_struct* list) {
@@ -694,28 +692,8 @@ void indexes_retrieve(database* db) {
                                              found + " not loaded");
         continue;
       }
-      idx_node* root = read_keys(key_path, rel->directory.str() + rel->rel_file.str());
+      idx_node* root = read_keys(key_path, rel->tuple_path);
       index_register(index_list, db, name, primary, secondary, root);
     }
   }
-}
-
-tuple* tuple_at_first(byte_file& file, file_pos position, relation* rel) {
-  if (rel == nullptr) return nullptr;
-  byte_close(file);
-  std::string path = rel->directory.str() + rel->rel_file.str();
-  int code = byte_open_read(file, path);
-  if (code != 0) io_fatal(code, "reset", path);
-  tuple* t = tuple_prep();
-  int count = 0;
-  tuple_attach_fields(rel, t, count);
-  tuple_parse(tuple_line_at(file, position), t, count);
-  return t;
-}
-
-tuple* tuple_at_next(byte_file& file, tuple* t, file_pos position) {
-  if (t == nullptr) return nullptr;
-  int count = 0;
-  tuple_parse(tuple_line_at(file, position), t, count);
-  return t;
 }

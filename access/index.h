@@ -155,9 +155,3 @@ void indexes_store(const idx_struct* list, database* db);
 // descriptor without its key file ends the program; damaged key files are
 // read as far as they are sound and reported.
 void indexes_retrieve(database* db);
-// (Re)opens rel's tuple file into file and reads the tuple whose line starts
-// at position into a new tuple, nil for a nil rel. The caller owns the
-// tuple (tuple_dispose with its fields) and closes file.
-tuple* tuple_at_first(byte_file& file, file_pos position, relation* rel);
-// Reads the tuple at position of the open file into t and gives t back.
-tuple* tuple_at_next(byte_file& file, tuple* t, file_pos position);

@@ -378,9 +378,8 @@ std::vector<std::string> sql_column_types(relation* rel) {
   std::vector<std::string> types;
   for (const attribute_info& a : attributes)
     types.push_back(a.type == type_integer ? "INTEGER" : "TEXT");
-  text_file file;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
     for (std::size_t i = 0; i < types.size() && i < static_cast<std::size_t>(max_attributes); ++i) {
       const std::string& v = t->tdatum[i + 1]->value.str();
       if (v.empty() || types[i] == "TEXT") continue;
@@ -391,6 +390,7 @@ std::vector<std::string> sql_column_types(relation* rel) {
         types[i] = "NUMERIC";
     }
   }
+  scan_close(scan);
   return types;
 }
 
@@ -406,9 +406,8 @@ long sql_write_table(relation* rel, text_file& file) {
   text_writeln(file, "BEGIN;");
   text_writeln(file, create + ");");
   long written = 0;
-  text_file scan;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, scan, count); t != nullptr; tuple_findnext(t, scan, count)) {
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
     std::string insert = "INSERT INTO " + table + " VALUES (";
     for (std::size_t i = 0; i < types.size() && i < static_cast<std::size_t>(max_attributes); ++i) {
       if (i > 0) insert += ", ";
@@ -417,6 +416,7 @@ long sql_write_table(relation* rel, text_file& file) {
     text_writeln(file, insert + ");");
     ++written;
   }
+  scan_close(scan);
   text_writeln(file, "COMMIT;");
   return written;
 }

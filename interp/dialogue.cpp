@@ -34,7 +34,7 @@ relation* tuple_enter(relation* rel) {
       std::string value;
       if (!console_read_line(value)) {
         // The end of input ends the entry; the unfinished tuple is dropped.
-        tuple_dispose(t, true);
+        tuple_dispose(t);
         return rel;
       }
       value = upper_case(value);
@@ -48,7 +48,7 @@ relation* tuple_enter(relation* rel) {
     bool more = console_read_line(answer);
     copy_writeln(answer);
     if (!more || upper_case(answer) == "N") {
-      tuple_dispose(t, true);
+      tuple_dispose(t);
       return rel;
     }
   }

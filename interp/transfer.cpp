@@ -114,7 +114,7 @@ long write_records(relation* rel, const std::string& path, long total, long& imp
     if (progress && ++done % progress_step == 0) show_progress(done, total);
   }
   if (progress) out_direct("\r" + std::string(60, ' ') + "\r");
-  tuple_dispose(t, true);
+  tuple_dispose(t);
   csv_close(reader);
   return duplicates;
 }
@@ -134,19 +134,18 @@ bool confirm_replace(const std::string& path) {
 
 long write_csv(relation* rel, text_file& file) {
   std::vector<std::string> names;
-  for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true))
-    names.push_back(f->name.str());
+  for (const field& f : rel->fields) names.push_back(f.name.str());
   text_writeln(file, csv_record(names));
   long written = 0;
-  text_file scan;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, scan, count); t != nullptr; tuple_findnext(t, scan, count)) {
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
     std::vector<std::string> values;
     for (std::size_t i = 0; i < names.size() && i < static_cast<std::size_t>(max_attributes); ++i)
       values.push_back(t->tdatum[i + 1]->value.str());
     text_writeln(file, csv_record(values));
     ++written;
   }
+  scan_close(scan);
   return written;
 }
 

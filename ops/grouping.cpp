@@ -339,6 +339,6 @@ relation* group_by(database* db, relation* rel, std::string_view spec_text,
       out.push_back(result_value(g.totals[k], spec.aggregates[k]));
     write_row(work, out);
   }
-  tuple_dispose(work, true);
+  tuple_dispose(work);
   return result;
 }

@@ -70,13 +70,14 @@ idx_ref_node* index_found_or_built(database* db, relation* rel, const std::strin
 
 // One side of the merge: a walk over an index and the tuple at its key.
 struct merge_side {
-  relation* rel = nullptr;    // the operand the index belongs to
-  np_stack* stack = nullptr;  // the walk's stack; owned, disposed by side_end
-  idx_node* node = nullptr;   // current key's node, nil when the walk is over
-  int slot = 0;               // current key's number in node
-  byte_file file;             // the relation's tuple file
-  tuple* t = nullptr;         // the tuple at the current key
-  int p = 0;                  // slot of the join attribute in t, 0 when none
+  relation* rel = nullptr;     // the operand the index belongs to
+  np_stack* stack = nullptr;   // the walk's stack; owned, disposed by side_end
+  idx_node* node = nullptr;    // current key's node, nil when the walk is over
+  int slot = 0;                // current key's number in node
+  tuple_scan* scan = nullptr;  // reads the relation's tuples by position; owned
+  tuple* t = nullptr;          // the tuple at the current key (the scan's)
+  std::vector<tuple*> taken;   // tuples taken over from the scan; owned
+  int p = 0;                   // slot of the join attribute in t, 0 when none
 };
 
 file_pos key_position(const merge_side& s) {
@@ -93,27 +94,28 @@ void side_begin(merge_side& s, relation* rel, idx_ref_node* d, const std::string
   s.stack = np_create_stack();
   s.node = tree_first(d->root, s.slot, s.stack);
   if (s.node == nullptr) return;
-  s.t = tuple_at_first(s.file, key_position(s), rel);
+  s.scan = scan_open(rel);
+  s.t = scan_at(s.scan, key_position(s));
   s.p = tff(s.t, attribute);
 }
 
-// Steps to the next key and reads its tuple into the same record.
+// Steps to the next key and reads its tuple.
 void side_step(merge_side& s) {
   s.node = tree_next(s.node, s.slot, s.stack);
-  if (s.node != nullptr) tuple_at_next(s.file, s.t, key_position(s));
+  if (s.node != nullptr) s.t = scan_at(s.scan, key_position(s));
 }
 
-// Steps to the next key and reads its tuple into a new record; the old one
-// now belongs to someone else (or has been disposed).
-void side_step_fresh(merge_side& s) {
-  s.t = nullptr;
-  s.node = tree_next(s.node, s.slot, s.stack);
-  if (s.node != nullptr) s.t = tuple_at_first(s.file, key_position(s), s.rel);
+// The current tuple, taken over from the scan so that the next step does
+// not overwrite it; it stays valid until side_end.
+tuple* side_keep(merge_side& s) {
+  tuple* kept = scan_take(s.scan);
+  s.taken.push_back(kept);
+  return kept;
 }
 
 void side_end(merge_side& s) {
-  if (s.t != nullptr) tuple_dispose(s.t, true);
-  byte_close(s.file);
+  for (tuple*& kept : s.taken) tuple_dispose(kept);
+  scan_close(s.scan);
   np_stack_dispose(s.stack);
 }
 
@@ -161,6 +163,8 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
   }
 
   merge_side s1, s2;
+  tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   side_begin(s1, rel1, index1, a1);
   side_begin(s2, rel2, index2, a2);
   std::vector<tuple*> collected;
@@ -182,26 +186,27 @@ relation* smjoin(database* db, relation* rel1, relation* rel2, std::string_view 
     // first tuple, so that comparison alone would never end the group.
     std::string key = join_value(s1);
     while (s2.node != nullptr && join_value(s2) == key && condition_holds(list, s1.t, s2.t)) {
-      collected.push_back(s2.t);
-      side_step_fresh(s2);
+      collected.push_back(side_keep(s2));
+      side_step(s2);
     }
 
     // Emit every tuple of the group with every collected one.
     while (s1.node != nullptr && join_value(s1) == key) {
       for (tuple* c : collected) {
-        tuple* t = combine_tuples(s1.t, c, result);
+        combine_into(s1.t, c, work);
         file_pos position = 0;
-        tuple_write(t, position);
-        tuple_dispose(t, true);
+        tuple_write(work, position);
       }
-      tuple_dispose(s1.t, true);
-      side_step_fresh(s1);
+      side_step(s1);
     }
-    for (tuple*& c : collected) tuple_dispose(c, true);
+    for (tuple*& c : s2.taken) tuple_dispose(c);
+    s2.taken.clear();
     collected.clear();
   }
   side_end(s1);
   side_end(s2);
+  tuple_file_flush(result);
+  tuple_dispose(work);
   return result;
 }
 
@@ -234,15 +239,9 @@ void index_display(database* db, idx_ref_node* index) {
   np_stack* stack = np_create_stack();
   int slot = 0;
   idx_node* node = tree_first(index->root, slot, stack);
-  byte_file file;
-  tuple* t = nullptr;
-  if (node != nullptr) t = tuple_at_first(file, node->keys[slot].position, rel);
-  while (node != nullptr) {
-    tuple_display(t);
-    node = tree_next(node, slot, stack);
-    if (node != nullptr) tuple_at_next(file, t, node->keys[slot].position);
-  }
-  if (t != nullptr) tuple_dispose(t, true);
-  byte_close(file);
+  tuple_scan* scan = scan_open(rel);
+  for (; node != nullptr; node = tree_next(node, slot, stack))
+    tuple_display(scan_at(scan, node->keys[slot].position));
+  scan_close(scan);
   np_stack_dispose(stack);
 }

@@ -18,21 +18,21 @@ namespace {
 // list is nil) into result, rel1's tuples in the outer loop.
 void write_pairs(relation* rel1, relation* rel2, condition_list* list, relation* result) {
   tuple* work = tuple_new(result);
-  text_file file1;
-  int count1 = 0;
-  for (tuple* t1 = tuple_findfirst(rel1, file1, count1); t1 != nullptr;
-       tuple_findnext(t1, file1, count1)) {
-    text_file file2;
-    int count2 = 0;
-    for (tuple* t2 = tuple_findfirst(rel2, file2, count2); t2 != nullptr;
-         tuple_findnext(t2, file2, count2)) {
+  tuple_file_buffer(result);
+  tuple_scan* outer = scan_open(rel1);
+  for (tuple* t1 = scan_next(outer); t1 != nullptr; t1 = scan_next(outer)) {
+    tuple_scan* inner = scan_open(rel2);
+    for (tuple* t2 = scan_next(inner); t2 != nullptr; t2 = scan_next(inner)) {
       if (list != nullptr && !condition_holds(*list, t1, t2)) continue;
       combine_into(t1, t2, work);
       file_pos position = 0;
       tuple_write(work, position);
     }
+    scan_close(inner);
   }
-  tuple_dispose(work, true);
+  scan_close(outer);
+  tuple_file_flush(result);
+  tuple_dispose(work);
 }
 
 }  // namespace

@@ -54,22 +54,22 @@ relation* match_shared(database* db, relation* rel1, relation* rel2, bool wanted
     bool partnered = match_key(r, on1, key) && keys.count(key) > 0;
     if (partnered == wanted) write_row(work, r);
   }
-  tuple_dispose(work, true);
+  tuple_dispose(work);
   return result;
 }
 
 // True when some tuple of rel2 makes the condition hold with t1.
 bool has_partner(condition_list& list, const tuple* t1, relation* rel2) {
-  text_file file;
-  int count = 0;
-  for (tuple* t2 = tuple_findfirst(rel2, file, count); t2 != nullptr;
-       tuple_findnext(t2, file, count)) {
+  tuple_scan* scan = scan_open(rel2);
+  bool found = false;
+  for (tuple* t2 = scan_next(scan); t2 != nullptr; t2 = scan_next(scan)) {
     if (condition_holds(list, t1, t2)) {
-      tuple_close(t2, file);
-      return true;
+      found = true;
+      break;
     }
   }
-  return false;
+  scan_close(scan);
+  return found;
 }
 
 // Semi- or anti-join on a condition.
@@ -83,16 +83,15 @@ relation* match_condition(database* db, relation* rel1, relation* rel2, std::str
       create_result_from(db, relation_attributes(rel1), result_name, long_result_name);
   if (result == nullptr) return nullptr;
   tuple* work = tuple_new(result);
-  text_file file;
-  int count = 0;
-  for (tuple* t1 = tuple_findfirst(rel1, file, count); t1 != nullptr;
-       tuple_findnext(t1, file, count)) {
+  tuple_scan* scan = scan_open(rel1);
+  for (tuple* t1 = scan_next(scan); t1 != nullptr; t1 = scan_next(scan)) {
     if (has_partner(list, t1, rel2) != wanted) continue;
     copy_values(t1, work);
     file_pos position = 0;
     tuple_write(work, position);
   }
-  tuple_dispose(work, true);
+  scan_close(scan);
+  tuple_dispose(work);
   return result;
 }
 
@@ -139,7 +138,7 @@ relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view r
       write_row(work, combined);
     }
   }
-  tuple_dispose(work, true);
+  tuple_dispose(work);
   return result;
 }
 
@@ -218,6 +217,6 @@ relation* divide(database* db, relation* rel1, relation* rel2, std::string_view 
     }
     if (qualifies) write_row(work, pick(r, quotient.columns));
   }
-  tuple_dispose(work, true);
+  tuple_dispose(work);
   return result;
 }

@@ -34,18 +34,15 @@ bool has_definition(const tuple* t, int slot) {
 // rel's name when rename is set. False when the 55-attribute limit was met:
 // error 16 is reported, the open walk released and the rest skipped.
 bool add_attributes(relation* result, relation* rel, name_list& names, bool rename) {
-  field* fld = field_findfirst(rel);
-  while (fld != nullptr) {
+  for (const field& fld : rel->fields) {
     if (result->attribute_count >= max_attributes) {
       errorproc(16, "Current limit set to: " + std::to_string(max_attributes));
-      field_dispose(fld);
       return false;
     }
-    bstr<25> name = field_name(fld);
+    bstr<25> name = fld.name;
     if (rename && field_in_list(names, name)) name = relation_name(rel) + "." + name;
-    field_write(result, name, field_type(fld));
+    field_write(result, name, fld.type);
     names.push_back(name);
-    fld = field_findnext(rel, fld, false, true);
   }
   return true;
 }
@@ -106,21 +103,23 @@ void copy_values(const tuple* from, tuple* to) {
 }
 
 void write_copies(relation* rel, tuple* work) {
-  text_file file;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
     copy_values(t, work);
     file_pos position = 0;
     tuple_write(work, position);
   }
+  scan_close(scan);
 }
 
 relation* duplicate_relation(database* db, relation* rel, std::string_view result_name) {
   relation* result = create_result_like(db, rel, result_name);
   if (result == nullptr) return nullptr;
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   write_copies(rel, work);
-  tuple_dispose(work, true);
+  tuple_file_flush(result);
+  tuple_dispose(work);
   return result;
 }
 
@@ -130,14 +129,11 @@ relation* display_relation(relation* rel) {
     return nullptr;
   }
   out_writeln("Relation: " + relation_name(rel));
-  text_file file;
-  int count = 0;
-  tuple* t = tuple_findfirst(rel, file, count);
+  tuple_scan* scan = scan_open(rel);
+  tuple* t = scan_next(scan);
   fields_heading(rel);
-  while (t != nullptr) {
-    tuple_display(t);
-    tuple_findnext(t, file, count);
-  }
+  for (; t != nullptr; t = scan_next(scan)) tuple_display(t);
+  scan_close(scan);
   return rel;
 }
 
@@ -147,10 +143,8 @@ void first_tuple_text(relation* rel, std::string& text) {
     errorproc(12, "");
     return;
   }
-  text_file file;
-  int count = 0;
-  tuple* t = tuple_findfirst(rel, file, count);
-  if (t == nullptr) return;
-  text = tuple_string(t);
-  tuple_close(t, file);
+  tuple_scan* scan = scan_open(rel);
+  tuple* t = scan_next(scan);
+  if (t != nullptr) text = tuple_string(t);
+  scan_close(scan);
 }

@@ -55,35 +55,32 @@ relation* outer_join(database* db, relation* rel1, relation* rel2, std::string_v
   const int width2 = rel2->attribute_count;
   std::vector<bool> used2;  // by the ordinal of rel2's tuples, from 0
   tuple* work = tuple_new(result);
-  text_file file1;
-  int count1 = 0;
-  for (tuple* t1 = tuple_findfirst(rel1, file1, count1); t1 != nullptr;
-       tuple_findnext(t1, file1, count1)) {
+  tuple_scan* outer = scan_open(rel1);
+  for (tuple* t1 = scan_next(outer); t1 != nullptr; t1 = scan_next(outer)) {
     bool partnered = false;
-    text_file file2;
-    int count2 = 0;
     std::size_t ordinal = 0;
-    for (tuple* t2 = tuple_findfirst(rel2, file2, count2); t2 != nullptr;
-         tuple_findnext(t2, file2, count2), ++ordinal) {
+    tuple_scan* inner = scan_open(rel2);
+    for (tuple* t2 = scan_next(inner); t2 != nullptr; t2 = scan_next(inner), ++ordinal) {
       if (used2.size() <= ordinal) used2.push_back(false);
       if (!condition_holds(list, t1, t2)) continue;
       partnered = true;
       used2[ordinal] = true;
       write_padded(work, t1, width1, t2, width2);
     }
+    scan_close(inner);
     if (!partnered && kept.left) write_padded(work, t1, width1, nullptr, width2);
   }
+  scan_close(outer);
   if (kept.right) {
-    text_file file2;
-    int count2 = 0;
     std::size_t ordinal = 0;
-    for (tuple* t2 = tuple_findfirst(rel2, file2, count2); t2 != nullptr;
-         tuple_findnext(t2, file2, count2), ++ordinal) {
+    tuple_scan* inner = scan_open(rel2);
+    for (tuple* t2 = scan_next(inner); t2 != nullptr; t2 = scan_next(inner), ++ordinal) {
       if (ordinal < used2.size() && used2[ordinal]) continue;
       write_padded(work, nullptr, width1, t2, width2);
     }
+    scan_close(inner);
   }
-  tuple_dispose(work, true);
+  tuple_dispose(work);
   return result;
 }
 

@@ -26,10 +26,7 @@ struct attribute {
 // rel's definitions, read in one walk.
 std::vector<attribute> attributes_of(relation* rel) {
   std::vector<attribute> list;
-  for (field* fld = field_findfirst(rel); fld != nullptr;
-       fld = field_findnext(rel, fld, false, true)) {
-    list.push_back({field_name(fld), field_type(fld)});
-  }
+  for (const field& fld : rel->fields) list.push_back({fld.name, fld.type});
   return list;
 }
 
@@ -95,9 +92,8 @@ relation* project(database* db, relation* rel, std::string_view attributes,
   relation* result = create_result_project(db, rel, attributes, result_name);
   if (result == nullptr || rel == nullptr) return nullptr;
 
-  text_file file;
-  int count = 0;
-  tuple* t = tuple_findfirst(rel, file, count);
+  tuple_scan* scan = scan_open(rel);
+  tuple* t = scan_next(scan);
   std::string list(attributes);
   if (t != nullptr) {
     for (std::string word = cut_word(list, ' '); !word.empty(); word = cut_word(list, ' ')) {
@@ -112,11 +108,12 @@ relation* project(database* db, relation* rel, std::string_view attributes,
   }
   // A projection on no attribute has no tuple that could be stored.
   if (positions.empty()) {
-    if (t != nullptr) tuple_close(t, file);
+    scan_close(scan);
     return result;
   }
 
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   while (t != nullptr) {
     for (std::size_t k = 0; k < positions.size(); ++k) {
       datum* target = work->tdatum[k + 1];
@@ -124,8 +121,10 @@ relation* project(database* db, relation* rel, std::string_view attributes,
     }
     file_pos position = 0;
     tuple_write(work, position);
-    tuple_findnext(t, file, count);
+    t = scan_next(scan);
   }
-  tuple_dispose(work, true);
+  scan_close(scan);
+  tuple_dispose(work);
+  tuple_file_flush(result);
   return result;
 }

@@ -305,9 +305,9 @@ relation* select(database* db, relation* rel, std::string_view condition,
   if (result == nullptr) return nullptr;
 
   trace("Select: starting...");
-  text_file file;
-  int count = 0;
-  tuple* t = tuple_findfirst(rel, file, count);
+  tuple_file_buffer(result);
+  tuple_scan* scan = scan_open(rel);
+  tuple* t = scan_next(scan);
   tuple* work = tuple_new(result);
   trace("select: Resetting values.");
   trace("select: get expressions.");
@@ -327,10 +327,12 @@ relation* select(database* db, relation* rel, std::string_view condition,
       trace("select: done write tuple");
     }
     trace("select: reading next tuple...");
-    tuple_findnext(t, file, count);
+    t = scan_next(scan);
     trace("select: read next tuple.");
   }
   trace("select: Tidying up...");
-  tuple_dispose(work, true);
+  scan_close(scan);
+  tuple_dispose(work);
+  tuple_file_flush(result);
   return result;
 }

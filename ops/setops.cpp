@@ -20,10 +20,7 @@ namespace {
 
 std::vector<bstr<25>> names_of(relation* rel) {
   std::vector<bstr<25>> names;
-  for (field* fld = field_findfirst(rel); fld != nullptr;
-       fld = field_findnext(rel, fld, false, true)) {
-    names.push_back(field_name(fld));
-  }
+  for (const field& fld : rel->fields) names.push_back(fld.name);
   return names;
 }
 
@@ -36,14 +33,14 @@ bool check_compatible(relation* rel1, relation* rel2, const char* what) {
 
 // Writes the tuples of rel whose keys are (wanted) or are not in table.
 void write_matching(relation* rel, const hash_table* table, bool wanted, tuple* work) {
-  text_file file;
-  int count = 0;
-  for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr; tuple_findnext(t, file, count)) {
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
     if (hashing_contains(table, tuple_key(t)) != wanted) continue;
     copy_values(t, work);
     file_pos position = 0;
     tuple_write(work, position);
   }
+  scan_close(scan);
 }
 
 // intersect (keys of rel1, tuples of rel2 found) and difference (keys of
@@ -54,8 +51,10 @@ relation* filtered(database* db, relation* hashed, relation* scanned, bool wante
   if (result == nullptr) return nullptr;
   hash_table* table = hash_relation(hashed);
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   write_matching(scanned, table, wanted, work);
-  tuple_dispose(work, true);
+  tuple_file_flush(result);
+  tuple_dispose(work);
   hashing_dispose(table);
   return result;
 }
@@ -77,9 +76,11 @@ relation* union_(database* db, relation* rel1, relation* rel2, std::string_view 
   relation* result = create_result_like(db, rel2, result_name);
   if (result == nullptr) return nullptr;
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   write_copies(rel1, work);
   write_copies(rel2, work);
-  tuple_dispose(work, true);
+  tuple_file_flush(result);
+  tuple_dispose(work);
   return result;
 }
 

@@ -85,6 +85,6 @@ relation* sort_by(database* db, relation* rel, std::string_view key_text,
   std::stable_sort(rows.begin(), rows.end(), before);
   tuple* work = tuple_new(result);
   for (const row& r : rows) write_row(work, r);
-  tuple_dispose(work, true);
+  tuple_dispose(work);
   return result;
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -223,6 +224,23 @@ std::int64_t file_size(std::string_view path) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+long file_line_count(std::string_view path) {
+  std::FILE* handle = std::fopen(resolve_path(path).c_str(), "rb");
+  if (handle == nullptr) return 0;
+  long lines = 0;
+  char buffer[1 << 16];
+  char last = '\n';
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, handle)) > 0;) {
+    for (const char* at = buffer;
+         (at = static_cast<const char*>(std::memchr(at, '\n', got - (at - buffer)))) != nullptr;
+         ++at)
+      ++lines;
+    last = buffer[got - 1];
+  }
+  std::fclose(handle);
+  return last == '\n' ? lines : lines + 1;
+}
+
 int make_dir(std::string_view path) {
   return ::mkdir(resolve_path(path).c_str(), 0777) == 0 ? 0 : errno;
 }
@@ -298,13 +316,15 @@ bool text_is_open(const text_file& file) {
 bool text_read_line(text_file& file, std::string& line) {
   line.clear();
   if (file.handle == nullptr) return false;
-  int c = std::getc(file.handle);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
-    c = std::getc(file.handle);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // One buffer for every read, grown to the longest line met.
+  static char* buffer = nullptr;
+  static std::size_t capacity = 0;
+  ssize_t got = ::getline(&buffer, &capacity, file.handle);
+  if (got <= 0) return false;
+  std::size_t n = static_cast<std::size_t>(got);
+  if (buffer[n - 1] == '\n') --n;
+  if (n > 0 && buffer[n - 1] == '\r') --n;
+  line.assign(buffer, n);
   return true;
 }
 
@@ -330,6 +350,14 @@ void text_writeln(text_file& file, std::string_view text) {
 void text_flush(text_file& file) {
   if (file.handle != nullptr && std::fflush(file.handle) != 0)
     io_fatal(failure_code(), "write", file.path);
+}
+
+std::int64_t text_size(text_file& file) {
+  if (file.handle == nullptr) return 0;
+  if (file.writing) text_flush(file);
+  struct stat st;
+  if (::fstat(::fileno(file.handle), &st) != 0) io_fatal(errno, "size", file.path);
+  return static_cast<std::int64_t>(st.st_size);
 }
 
 void text_close(text_file& file) {

@@ -29,6 +29,9 @@ bool path_exists(std::string_view path);
 bool dir_exists(std::string_view path);
 // Size of the file in bytes, or -1 when it does not exist.
 std::int64_t file_size(std::string_view path);
+// Lines in a text file as text_read_line reads them (a last line without a
+// line end counts); 0 when it cannot be read.
+long file_line_count(std::string_view path);
 
 int make_dir(std::string_view path);
 int erase_file(std::string_view path);
@@ -73,6 +76,8 @@ bool text_eof(text_file& file);
 void text_write(text_file& file, std::string_view text);
 void text_writeln(text_file& file, std::string_view text);  // text and CR LF
 void text_flush(text_file& file);
+// Size of the open file in bytes, what waits in its buffer included.
+std::int64_t text_size(text_file& file);
 void text_close(text_file& file);  // no effect on a closed file
 
 // A file opened for byte access.

@@ -1,6 +1,6 @@
 // Field definition files: for each attribute, in order, a name line and a
-// type line ("STRING" or "INTEGER"), CR LF ended. The walk over a relation's
-// definitions reads them one at a time into field records.
+// type line ("STRING" or "INTEGER"), CR LF ended. A relation holds its
+// definitions in memory (relation::fields); the file is read once.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +12,17 @@
 constexpr std::uint8_t type_string = 0;
 constexpr std::uint8_t type_integer = 1;
 
-// Appends one definition to the open field_text; attribute_count + 1.
+// Appends one definition to the open field_text and to rel's definitions;
+// attribute_count + 1.
 void field_write(relation* rel, std::string_view name, std::uint8_t type);
-// Reads the next definition (name line, type line) of the open field_text
-// into fld; a missing line reads as empty, an unknown type as STRING.
-void field_read(relation* rel, field* fld);
-// Opens the definitions from the start and reads the first into a new record
-// (the caller owns it). A definition file that cannot be opened is fatal.
-field* field_findfirst(relation* rel);
-// Next definition: into a new record when allocate, else into the same one.
-// At the end the file is closed, the record freed when release, fld := nil.
-field* field_findnext(relation* rel, field*& fld, bool allocate, bool release);
-// Frees the record and sets fld nil.
-void field_dispose(field*& fld);
+// Reads every definition of rel's definition file into rel->fields. A file
+// that cannot be opened is fatal.
+void fields_load(relation* rel);
 std::string field_name(const field* fld);   // "" for nil
 std::uint8_t field_type(const field* fld);  // type_string for nil
-// The definition whose name equals the upper-cased name, or nil; the caller owns it.
-field* field_find(relation* rel, std::string_view name);
+// The definition whose name equals the upper-cased name, or nil; it belongs
+// to rel.
+const field* field_find(const relation* rel, std::string_view name);
 void fields_describe(relation* rel);  // DESCRIBE
 void fields_heading(relation* rel);   // name cells of 26 and the dash line
 // One line: the name, then "   (NUMBER)" or "   (STRING)".

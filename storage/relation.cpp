@@ -14,6 +14,7 @@
 #include "storage/caching.h"
 #include "storage/dbase.h"
 #include "storage/field.h"
+#include "storage/tuple.h"
 #include "support/errors.h"
 #include "support/output.h"
 #include "support/settings.h"
@@ -98,46 +99,9 @@ std::string extension(std::string_view file_name) {
 }
 
 // Lines in the tuple file; 0 when it cannot be read.
-long tuple_line_count(const relation* rel) {
-  text_file file;
-  if (text_open_read(file, rel->directory.str() + rel->rel_file.str()) != 0) return 0;
-  long lines = 0;
-  std::string line;
-  while (text_read_line(file, line)) ++lines;
-  text_close(file);
-  return lines;
-}
-
-// Builds the hash table from the tuples and stores it at once.
-void hash_rebuild(relation* rel, const std::string& hsh_path) {
-  out_write("No hash table exists for relation " + rel->name + " - Creating...");
-  rel->hash_table = hash_relation(rel);
-  hashing_store(rel->hash_table, hsh_path);
-  out_writeln(" Done.");
-}
-
-// Loads the stored hash table, or rebuilds it when the file is missing or
-// does not hold one key for each tuple line (left stale by a run that ended
-// without closing its databases, or damaged).
-void hash_attach(relation* rel) {
-  std::string hsh_path = path_join(rel->directory, rel->name + ".HSH");
-  std::int64_t size = file_size(hsh_path);
-  if (size < 0) {
-    hash_rebuild(rel, hsh_path);
-    return;
-  }
-  long lines = tuple_line_count(rel);
-  if (size % hash_record_size != 0 || size / hash_record_size != lines) {
-    hash_rebuild(rel, hsh_path);
-    return;
-  }
-  if (settings.trace) out_write("Loading hash table for relation " + rel->name + "...");
-  hashing_load(rel->hash_table, hsh_path);
-  if (settings.trace) out_writeln(" Done.");
-  if (hashing_count(rel->hash_table) != lines) {
-    hashing_dispose(rel->hash_table);
-    hash_rebuild(rel, hsh_path);
-  }
+long tuple_line_count(relation* rel) {
+  tuple_file_flush(rel);
+  return file_line_count(rel->tuple_path);
 }
 
 // Takes rel out of db's list; its own links are cleared.
@@ -152,10 +116,12 @@ void relation_unlink(database* db, relation* rel) {
   rel->prev = nullptr;
 }
 
-// Frees the record with its cache and hash table; no file is touched.
+// Frees the record with its cache and hash table; no file is touched but
+// for the tuples still waiting to be appended.
 void relation_free(relation*& rel) {
   text_close(rel->field_text);
   text_close(rel->data_text);
+  tuple_file_close(rel);
   cache_dispose(rel->line_cache);
   if (rel->hash_table != nullptr) hashing_dispose(rel->hash_table);
   heap_delete(rel);
@@ -235,6 +201,8 @@ relation* rename_attribute(database* db, std::string_view old_name, std::string_
   if ((rc = erase_file(fld_path)) != 0) io_fatal(rc, "erase", fld_path);
   if ((rc = rename_file(ftm_path, dir + rel->fld_file)) != 0) io_fatal(rc, "rename", ftm_path);
   relation_assign_files(rel);
+  for (field& fld : rel->fields)
+    if (upper_case(fld.name) == attribute) fld.name = replacement;
   indexes_rename_attribute(index_list, rel->name, attribute, replacement);
   return rel;
 }
@@ -263,6 +231,7 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
   }
   text_close(rel->field_text);
   text_close(rel->data_text);
+  tuple_file_close(rel);
   rename_files(dir, rel->name, name);
   // The indexes in memory follow, or they would go on reading positions of
   // these tuples in whatever file later takes the old name.
@@ -300,6 +269,8 @@ relation* relation_Create(database* db, std::string_view name, bool temporary) {
     erase_file(rel_path);
     fatal_error("File: " + rel->fld_file, 2);
   }
+  relation_assign_files(rel);
+  rel->fields.reserve(max_attributes);
   rel->temporary = temporary;
   if (temporary) tmp_indicator_create(db, n);
   relation_insert(db, rel);
@@ -316,9 +287,8 @@ relation* relation_Read(std::string_view directory, std::string_view file_name) 
   rel->fld_file = "/" + rel->name + ".FLD";
   rel->temporary = path_exists(path_join(directory, rel->name + ".TMP"));
   relation_assign_files(rel);
-  int definitions = 0;
-  for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true))
-    ++definitions;
+  fields_load(rel);
+  int definitions = static_cast<int>(rel->fields.size());
   if (definitions > max_attributes) {
     errorproc(16, "Limit is set to: " + std::to_string(max_attributes));
     definitions = max_attributes;
@@ -380,10 +350,10 @@ bool relation_is_temporary(const relation* rel) {
 }
 
 void relation_assign_files(relation* rel) {
-  if (!text_is_open(rel->data_text))
-    rel->data_text.path = rel->directory.str() + rel->rel_file.str();
-  if (!text_is_open(rel->field_text))
-    rel->field_text.path = rel->directory.str() + rel->fld_file.str();
+  rel->tuple_path = resolve_path(rel->directory.str() + rel->rel_file.str());
+  rel->field_path = resolve_path(rel->directory.str() + rel->fld_file.str());
+  if (!text_is_open(rel->data_text)) rel->data_text.path = rel->tuple_path;
+  if (!text_is_open(rel->field_text)) rel->field_text.path = rel->field_path;
 }
 
 void relation_close_files(relation* rel) {
@@ -402,8 +372,9 @@ void tmp_indicator_create(const database* db, std::string_view name) {
   text_close(file);
 }
 
-void relation_erase_files(const database* db, const relation* rel) {
+void relation_erase_files(const database* db, relation* rel) {
   if (is_kept_table(db, rel->name)) return;
+  tuple_file_close(rel);
   std::string dir = relation_dir(db);
   for (const std::string& file : list_matching(dir, rel->name + ".*")) {
     int rc = erase_file(path_join(dir, file));
@@ -450,7 +421,7 @@ void relations_dispose(database* db) {
     out_write(rel->name + " ");
     if (rel->temporary)
       out_write("(T) ");
-    else if (rel->hash_table != nullptr)
+    else if (hashing_changed(rel->hash_table))
       hashing_store(rel->hash_table, path_join(relation_dir(db), rel->name + ".HSH"));
   }
   out_newline();
@@ -530,6 +501,8 @@ void relation_toggle_temporary(database* db, std::string_view name) {
     int rc = erase_file(tmp_path);
     if (rc != 0) io_fatal(rc, "erase", tmp_path);
   }
+  // A permanent relation has every tuple in its file.
+  tuple_file_flush(rel);
   rel->temporary = !rel->temporary;
 }
 

@@ -29,14 +29,15 @@ relation* relation_first(const database* db);
 relation* relation_next(const relation* rel);
 std::string relation_name(const relation* rel);   // "" for nil
 bool relation_is_temporary(const relation* rel);  // false for nil
-// Points the closed tuple and definition files of rel at its paths.
+// Resolves the paths of rel's tuple and definition files (once, after they
+// are made or renamed) and points the closed files at them.
 void relation_assign_files(relation* rel);
 void relation_close_files(relation* rel);
 // Writes the N.TMP indicator file; a file that cannot be created is fatal.
 void tmp_indicator_create(const database* db, std::string_view name);
 // Erases every file N.* of the relation; a failure is fatal. A system table
 // of the master database is never erased.
-void relation_erase_files(const database* db, const relation* rel);
+void relation_erase_files(const database* db, relation* rel);
 // Frees rel and sets it nil, erasing its files when it is temporary (but not
 // those of the master database before shutdown). The caller unlinks it.
 void relation_dispose(database* db, relation*& rel);

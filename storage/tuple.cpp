@@ -1,18 +1,24 @@
 // Tuple records and tuple files. A tuple file holds one line per tuple: each
 // value with its backslashes doubled and ended by one backslash ("-" for an
-// empty value), the line ended by CR LF. Lines are only ever appended, one
-// open/append/close per tuple, after the duplicate test against the
-// relation's hash table. Lines are read whole, so whatever was written reads
-// back unchanged.
+// empty value), the line ended by CR LF. Lines are only ever appended, after
+// the duplicate test against the relation's hash table, through one append
+// stream per relation that stays open while tuples are written; the file's
+// size is kept beside it for the byte positions. A tuple of a permanent
+// relation is put into the file before the next one is written; those of a
+// temporary relation (the results operators build) wait in the stream's
+// buffer until the relation is read, made permanent or closed. Lines are read
+// whole, so whatever was written reads back unchanged.
 //
-// A sequential scan belongs to its caller's text file. Each open scan keeps
-// its own ordinal of the next tuple and the number of lines it has taken
-// from its file, so two scans of one relation never disturb each other, and
-// a scan served partly from the cache moves its file on to the right line
-// before it reads from it again.
+// Every read goes through a scan record of its own: its file, the ordinal of
+// the next tuple, the lines taken from its file and the tuple in hand, so two
+// scans of one relation never disturb each other, and a scan served partly
+// from the cache moves its file on to the right line before it reads from it
+// again. Reads by byte position keep a window of the file in the scan, so
+// reading lines in file order costs one read call per window, not per line.
 #include "storage/tuple.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstring>
 
 #include "access/hashing.h"
 #include "access/index.h"
@@ -23,33 +29,42 @@
 #include "support/output.h"
 #include "support/settings.h"
 
-namespace {
-
-constexpr std::size_t cell_width = 26;  // screen cells and fixed-column values
-
-// The state of one open sequential scan.
-struct scan_state {
-  int next = 1;        // ordinal (from 1) of the next tuple of the scan
-  int file_lines = 0;  // lines taken from the scan's file so far
+struct tuple_scan {
+  relation* rel = nullptr;   // the relation read
+  text_file file;            // its tuple file, read in order
+  bool started = false;      // the first tuple has been asked for
+  bool ended = false;        // the end of the file order has been met
+  int next = 1;              // ordinal (from 1) of the next tuple in file order
+  int file_lines = 0;        // lines taken from the file so far
+  tuple* current = nullptr;  // the tuple read last; owned
+  int count = 0;             // values the last read gave
+  byte_file bytes;           // the tuple file for reads by position
+  std::string window;        // bytes of the file from window_start on
+  file_pos window_start = 0;
+  file_pos known_size = -1;  // size of the file when last asked, -1 unknown
 };
 
-// Open scans, by the stream of their file (unique while the file is open).
-std::unordered_map<const std::FILE*, scan_state> scans;
+namespace {
 
-std::string tuple_path(const relation* rel) {
-  return rel->directory.str() + rel->rel_file.str();
-}
+constexpr std::size_t cell_width = 26;        // screen cells and fixed-column values
+constexpr std::size_t window_size = 1 << 16;  // bytes read at once by position
 
 relation* relation_of(const tuple* t) {
   if (t == nullptr || t->tdatum[1] == nullptr) return nullptr;
   return t->tdatum[1]->rel;
 }
 
-void end_scan(tuple*& t, text_file& file) {
-  scans.erase(file.handle);
-  if (t != nullptr) tuple_dispose(t, true);
-  text_close(file);
-  t = nullptr;
+// A tuple of n slots: one record for the tuple, one for its slots.
+tuple* tuple_alloc(int n, const char* procedure) {
+  tuple* t = heap_new<tuple>();
+  check_alloc(t, procedure);
+  if (n <= 0) return t;
+  bool room = heap_reserve(sizeof(datum) * static_cast<std::size_t>(n));
+  check_alloc(room ? t : nullptr, procedure);
+  t->slots = new datum[static_cast<std::size_t>(n)];
+  t->slot_count = n;
+  for (int i = 1; i <= n; ++i) t->tdatum[i] = &t->slots[i - 1];
+  return t;
 }
 
 // Reads the next line of the file into the cache under position, which
@@ -67,295 +82,298 @@ bool tuple_read_line(text_file& file, tuple_cache* cache, std::string& line, int
 // The line of the scan's next ordinal: from the cache when it holds it,
 // otherwise from the file, after skipping the lines the cache gave. False
 // when there is no such line.
-bool scan_line(relation* rel, scan_state& scan, text_file& file, std::string& line) {
-  int position = scan.next;
+bool scan_line(tuple_scan* scan, std::string& line) {
+  relation* rel = scan->rel;
+  int position = scan->next;
   cache_lookup(rel->line_cache, line, position);
-  bool got = position != scan.next;
+  bool got = position != scan->next;
   if (!got) {
     std::string skipped;
-    while (scan.file_lines < scan.next - 1 && text_read_line(file, skipped)) ++scan.file_lines;
-    if (scan.file_lines == scan.next - 1) {
-      got = tuple_read_line(file, rel->line_cache, line, position);
-      if (got) ++scan.file_lines;
+    while (scan->file_lines < scan->next - 1 && text_read_line(scan->file, skipped))
+      ++scan->file_lines;
+    if (scan->file_lines == scan->next - 1) {
+      got = tuple_read_line(scan->file, rel->line_cache, line, position);
+      if (got) ++scan->file_lines;
     }
   }
-  scan.next = position;
+  scan->next = position;
   rel->cache_position = position;
   if (got && !settings.case_sensitive) line = upper_case(line);
   return got;
 }
 
+// The end of the file order: the file is closed, the tuple in hand freed.
+tuple* scan_end(tuple_scan* scan) {
+  scan->ended = true;
+  text_close(scan->file);
+  if (scan->current != nullptr) tuple_dispose(scan->current);
+  return nullptr;
+}
+
+// The scan's current tuple, made when it has none.
+tuple* scan_tuple(tuple_scan* scan) {
+  if (scan->current == nullptr) scan->current = tuple_new(scan->rel);
+  return scan->current;
+}
+
+void open_bytes(tuple_scan* scan) {
+  if (byte_is_open(scan->bytes)) return;
+  tuple_file_flush(scan->rel);
+  int code = byte_open_read(scan->bytes, scan->rel->tuple_path);
+  if (code != 0) io_fatal(code, "reset", scan->rel->tuple_path);
+  scan->window.clear();
+  scan->known_size = byte_size(scan->bytes);
+}
+
+// Makes the window hold the byte at position; false when the file ends
+// before it.
+bool window_holds(tuple_scan* scan, file_pos position) {
+  file_pos end = scan->window_start + static_cast<file_pos>(scan->window.size());
+  if (position >= scan->window_start && position < end) return true;
+  scan->window.resize(window_size);
+  byte_seek(scan->bytes, position);
+  std::size_t got = byte_read(scan->bytes, scan->window.data(), window_size);
+  scan->window.resize(got);
+  scan->window_start = position;
+  return got > 0;
+}
+
 // The line starting at position and the number of line-end bytes after it
 // (2 for CR LF, 1 for a lone CR or LF, 0 at the end of the file).
-std::string line_at(byte_file& file, file_pos position, int& line_end) {
+std::string line_at(tuple_scan* scan, file_pos position, int& line_end) {
   std::string line;
   line_end = 0;
-  byte_seek(file, position);
-  char buffer[4096];
-  for (;;) {
-    std::size_t got = byte_read(file, buffer, sizeof buffer);
-    if (got == 0) return line;
-    for (std::size_t i = 0; i < got; ++i) {
-      if (buffer[i] != '\r' && buffer[i] != '\n') continue;
-      line.append(buffer, i);
-      line_end = 1;
-      if (buffer[i] == '\r') {
-        char after = 0;
-        if (i + 1 < got) {
-          after = buffer[i + 1];
-        } else {
-          byte_seek(file, position + static_cast<file_pos>(line.size()) + 1);
-          if (byte_read(file, &after, 1) == 0) after = 0;
-        }
-        if (after == '\n') line_end = 2;
-      }
-      return line;
+  file_pos at = position;
+  while (window_holds(scan, at)) {
+    const char* from = scan->window.data() + (at - scan->window_start);
+    std::size_t left = scan->window.size() - static_cast<std::size_t>(at - scan->window_start);
+    const char* stop =
+        std::find_if(from, from + left, [](char c) { return c == '\r' || c == '\n'; });
+    line.append(from, static_cast<std::size_t>(stop - from));
+    if (stop == from + left) {
+      at += static_cast<file_pos>(left);
+      continue;
     }
-    line.append(buffer, got);
+    line_end = 1;
+    if (*stop == '\r') {
+      file_pos after = at + (stop - from) + 1;
+      if (window_holds(scan, after) && scan->window[after - scan->window_start] == '\n')
+        line_end = 2;
+    }
+    return line;
   }
+  return line;
 }
 
 // True when a line starts at position: bytes remain that are not just the
 // line end of the previous line.
-bool line_starts_at(byte_file& file, file_pos position) {
-  std::int64_t size = byte_size(file);
+bool line_starts_at(tuple_scan* scan, file_pos position) {
+  if (scan->known_size <= position + 2) scan->known_size = byte_size(scan->bytes);
+  std::int64_t size = scan->known_size;
   if (size <= position) return false;
   if (size > position + 2) return true;
-  char rest[2] = {};
-  byte_seek(file, position);
-  std::size_t got = byte_read(file, rest, sizeof rest);
-  for (std::size_t i = 0; i < got; ++i) {
-    if (rest[i] != '\r' && rest[i] != '\n') return true;
+  for (file_pos at = position; at < size && window_holds(scan, at); ++at) {
+    char c = scan->window[at - scan->window_start];
+    if (c != '\r' && c != '\n') return true;
   }
   return false;
-}
-
-// Reads the line that starts at position into line and sets next_position
-// past its line end; false, nothing changed, when no line starts there.
-bool fetch_line(byte_file& file, file_pos position, file_pos& next_position, std::string& line) {
-  if (!line_starts_at(file, position)) return false;
-  int line_end = 0;
-  line = line_at(file, position, line_end);
-  next_position = position + static_cast<file_pos>(line.size()) + line_end;
-  return true;
-}
-
-void open_bytes(byte_file& file, const relation* rel) {
-  std::string path = tuple_path(rel);
-  int code = byte_open_read(file, path);
-  if (code != 0) io_fatal(code, "reset", path);
 }
 
 }  // namespace
 
 tuple* tuple_prep() {
-  tuple* t = heap_new<tuple>();
-  check_alloc(t, "tuple_prep");
-  for (int i = 1; i <= max_attributes; ++i) {
-    t->tdatum[i] = heap_new<datum>();
-    check_alloc(t->tdatum[i], "tuple_prep");
-  }
-  return t;
-}
-
-void tuple_attach_fields(relation* rel, tuple*& t, int& count) {
-  count = 0;
-  if (rel == nullptr || t == nullptr) return;
-  field* f = field_findfirst(rel);
-  while (f != nullptr) {
-    if (count < max_attributes && t->tdatum[count + 1] != nullptr) {
-      ++count;
-      t->tdatum[count]->fld = f;
-      t->tdatum[count]->rel = rel;
-      field_findnext(rel, f, true, false);
-    } else {
-      // No slot left: the record is reused and freed at the end of the walk.
-      field_findnext(rel, f, false, true);
-    }
-  }
+  return tuple_alloc(max_attributes, "tuple_prep");
 }
 
 tuple* tuple_new(relation* rel) {
-  tuple* t = tuple_prep();
-  int count = 0;
-  tuple_attach_fields(rel, t, count);
+  int n = rel == nullptr ? 0 : std::min<int>(rel->attribute_count, max_attributes);
+  n = std::min(n, static_cast<int>(rel == nullptr ? 0 : rel->fields.size()));
+  tuple* t = tuple_alloc(n, "tuple_prep");
+  for (int i = 1; i <= n; ++i) {
+    t->tdatum[i]->rel = rel;
+    t->tdatum[i]->fld = &rel->fields[static_cast<std::size_t>(i - 1)];
+  }
   return t;
 }
 
-void tuple_dispose(tuple*& t, bool free_fields) {
+tuple* tuple_copy(const tuple* t) {
+  tuple* copy = tuple_alloc(t->slot_count, "tuple_prep");
+  for (int i = 0; i < t->slot_count; ++i) copy->slots[i] = t->slots[i];
+  return copy;
+}
+
+void tuple_dispose(tuple*& t) {
   if (t == nullptr) {
     errorproc(7, "(tuple_dispose ta)");
     return;
   }
-  for (int i = 1; i <= max_attributes; ++i) {
-    if (t->tdatum[i] == nullptr) break;
-    if (free_fields) field_dispose(t->tdatum[i]->fld);
-    heap_delete(t->tdatum[i]);
+  if (t->slots != nullptr) {
+    delete[] t->slots;
+    heap_release(sizeof(datum) * static_cast<std::size_t>(t->slot_count));
   }
   heap_delete(t);
 }
 
-tuple* tuple_findfirst(relation* rel, text_file& file, int& count) {
-  count = 0;
+tuple_scan* scan_open(relation* rel) {
   if (rel == nullptr) return nullptr;
-  if (text_is_open(file)) {
-    // The file of an abandoned scan: that scan is over.
-    scans.erase(file.handle);
-    text_close(file);
-  }
-  std::string path = tuple_path(rel);
-  int code = text_open_read(file, path);
-  if (code != 0) io_fatal(code, "reset", path);
-  cache_check_size(rel->line_cache, file_size(path));
-  scan_state& scan = scans[file.handle];
-  scan = scan_state{};
+  tuple_scan* scan = heap_new<tuple_scan>();
+  check_alloc(scan, "tuple_scan");
+  scan->rel = rel;
+  tuple_file_flush(rel);
+  int code = text_open_read(scan->file, rel->tuple_path);
+  if (code != 0) io_fatal(code, "reset", rel->tuple_path);
+  cache_check_size(rel->line_cache, text_size(scan->file));
   rel->cache_position = 1;
-  std::string line;
+  return scan;
+}
+
+tuple* scan_next(tuple_scan* scan) {
+  if (scan == nullptr || scan->ended) return nullptr;
+  scan->count = 0;
+  if (scan->started) {
+    bool in_step = scan->file_lines == scan->next - 1;
+    if ((in_step && text_eof(scan->file)) || cache_at_end(scan->rel->line_cache, scan->next))
+      return scan_end(scan);
+  }
+  scan->started = true;
   // Only a file without lines has no tuples: a blank first line (put there
   // by hand) reads as a tuple of empty values and hides none after it.
-  if (!scan_line(rel, scan, file, line)) {
-    tuple* none = nullptr;
-    end_scan(none, file);
-    return nullptr;
-  }
-  tuple* t = tuple_prep();
-  tuple_attach_fields(rel, t, count);
-  tuple_parse(line, t, count);
+  std::string line;
+  if (!scan_line(scan, line)) return scan_end(scan);
+  tuple* t = scan_tuple(scan);
+  tuple_parse(line, t, scan->count);
   return t;
 }
 
-void tuple_findnext(tuple*& t, text_file& file, int& count) {
-  relation* rel = relation_of(t);
-  if (rel == nullptr) {
-    if (t != nullptr) end_scan(t, file);
-    return;
-  }
-  auto known = scans.find(file.handle);
-  if (known == scans.end()) {
-    // A scan this module did not open: take the relation's position.
-    int next = rel->cache_position > 0 ? rel->cache_position : 1;
-    known = scans.emplace(file.handle, scan_state{next, next - 1}).first;
-  }
-  scan_state& scan = known->second;
-  bool in_step = scan.file_lines == scan.next - 1;
-  if ((in_step && text_eof(file)) || cache_at_end(rel->line_cache, scan.next)) {
-    end_scan(t, file);
-    return;
-  }
-  std::string line;
-  if (!scan_line(rel, scan, file, line)) {
-    end_scan(t, file);
-    return;
-  }
-  tuple_parse(line, t, count);
+int scan_count(const tuple_scan* scan) {
+  return scan == nullptr ? 0 : scan->count;
 }
 
-void tuple_close(tuple*& t, text_file& file) {
-  end_scan(t, file);
+tuple* scan_fetch(tuple_scan* scan, file_pos position, file_pos& next_position) {
+  next_position = position;
+  if (scan == nullptr) return nullptr;
+  open_bytes(scan);
+  count_tuple(run_state.tuples_read);
+  scan->count = 0;
+  if (!line_starts_at(scan, position)) return nullptr;
+  int line_end = 0;
+  std::string line = line_at(scan, position, line_end);
+  next_position = position + static_cast<file_pos>(line.size()) + line_end;
+  tuple* t = scan_tuple(scan);
+  tuple_parse(line, t, scan->count);
+  return t;
+}
+
+tuple* scan_at(tuple_scan* scan, file_pos position) {
+  if (scan == nullptr) return nullptr;
+  open_bytes(scan);
+  int line_end = 0;
+  tuple* t = scan_tuple(scan);
+  tuple_parse(line_at(scan, position, line_end), t, scan->count);
+  return t;
+}
+
+tuple* scan_take(tuple_scan* scan) {
+  tuple* t = scan->current;
+  scan->current = nullptr;
+  return t;
+}
+
+void scan_close(tuple_scan*& scan) {
+  if (scan == nullptr) return;
+  text_close(scan->file);
+  byte_close(scan->bytes);
+  if (scan->current != nullptr) tuple_dispose(scan->current);
+  heap_delete(scan);
 }
 
 void tuple_parse(std::string_view line, tuple* t, int& count) {
   count = 0;
   if (t == nullptr) return;
-  auto put = [&](std::string value) {
-    if (count < max_attributes && t->tdatum[count + 1] != nullptr) {
+  auto put = [&](std::string_view value) {
+    if (count < t->slot_count) {
       ++count;
       t->tdatum[count]->value = value;
     }
   };
   if (!line.empty() && line.back() == '\\') {
     std::string value;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] != '\\') {
-        value += line[i];
-      } else if (i + 1 < line.size() && line[i + 1] == '\\') {
-        value += '\\';
-        ++i;
-      } else {
-        put(value == "-" ? std::string() : value);
-        value.clear();
+    std::size_t from = 0;
+    while (from < line.size()) {
+      std::size_t cut = line.find('\\', from);
+      if (cut + 1 < line.size() && line[cut + 1] == '\\') {
+        // A doubled backslash: one backslash of the value.
+        value.append(line.substr(from, cut + 1 - from));
+        from = cut + 2;
+        continue;
       }
+      value.append(line.substr(from, cut - from));
+      put(value == "-" ? std::string_view() : std::string_view(value));
+      value.clear();
+      from = cut + 1;
     }
   } else {
     for (std::size_t at = 0; at < line.size(); at += cell_width) {
-      std::string value(line.substr(at, cell_width));
-      while (!value.empty() && is_word_delimiter(value.back())) {
-        value.pop_back();
-      }
+      std::string_view value(line.substr(at, cell_width));
+      while (!value.empty() && is_word_delimiter(value.back())) value.remove_suffix(1);
       put(value);
     }
   }
-  for (int i = count + 1; i <= max_attributes; ++i) {
-    if (t->tdatum[i] == nullptr) break;
-    t->tdatum[i]->value = "";
+  for (int i = count + 1; i <= t->slot_count; ++i) t->tdatum[i]->value = "";
+}
+
+file_pos tuple_append(const tuple* t) {
+  relation* rel = relation_of(t);
+  if (rel == nullptr) return -1;
+  if (!text_is_open(rel->append_text)) {
+    int code = text_append(rel->append_text, rel->tuple_path);
+    if (code != 0) io_fatal(code, "append", rel->tuple_path);
+    rel->tuple_size = text_size(rel->append_text);
   }
+  // The file of a permanent relation can also grow through another record
+  // of the same files, so its size is taken from the file.
+  if (!rel->temporary) rel->tuple_size = text_size(rel->append_text);
+  file_pos position = rel->tuple_size;
+  std::string line = tuple_line(t, rel->attribute_count);
+  line += "\r\n";
+  text_write(rel->append_text, line);
+  rel->tuple_size += static_cast<file_pos>(line.size());
+  if (!rel->append_buffered) text_flush(rel->append_text);
+  // The cached lines and their end marks no longer describe the file.
+  cache_clear(rel->line_cache);
+  count_tuple(run_state.tuples_written);
+  return position;
 }
 
 void tuple_write(tuple* t, file_pos& position) {
+  position = -1;
   relation* rel = relation_of(t);
   if (rel == nullptr) return;
   std::string key = tuple_key(t);
-  std::string found;
-  if (hashing_lookup(rel->hash_table, key, found)) {
+  if (hashing_contains(rel->hash_table, key)) {
     trace("TRACE> Attempt to write duplicate tuple");
     return;
   }
-  std::string path = tuple_path(rel);
-  byte_file sizing;
-  int code = byte_open_read(sizing, path);
-  if (code != 0) io_fatal(code, "reset", path);
-  position = byte_size(sizing);
-  byte_close(sizing);
-
+  position = tuple_append(t);
   indexes_update(t, rel->name.str(), position, index_list);
-
-  text_file out;
-  code = text_append(out, path);
-  if (code != 0) io_fatal(code, "append", path);
-  text_writeln(out, tuple_line(t, rel->attribute_count));
-  text_close(out);
-  // The cached lines and their end marks no longer describe the file.
-  cache_clear(rel->line_cache);
-
-  count_tuple(run_state.tuples_written);
   hashing_insert(rel->hash_table, key, hash_compute_bucket);
 }
 
-tuple* tuple_fetch_first(relation* rel, byte_file& file, int& count, file_pos position,
-                         file_pos& next_position) {
-  count = 0;
-  next_position = position;
-  if (rel == nullptr) return nullptr;
-  tuple* t = tuple_prep();
-  tuple_attach_fields(rel, t, count);
-  open_bytes(file, rel);
-  count_tuple(run_state.tuples_read);
-  std::string line;
-  if (!fetch_line(file, position, next_position, line)) {
-    tuple_dispose(t, true);
-    byte_close(file);
-    return nullptr;
-  }
-  tuple_parse(line, t, count);
-  return t;
+void tuple_file_buffer(relation* rel) {
+  if (rel != nullptr && rel->temporary) rel->append_buffered = true;
 }
 
-void tuple_fetch_next(file_pos& next_position, file_pos position, int& count, byte_file& file,
-                      tuple*& t) {
-  if (t == nullptr) return;
-  std::string line;
-  if (!fetch_line(file, position, next_position, line)) {
-    tuple_dispose(t, true);
-    byte_close(file);
-    return;
-  }
-  tuple_parse(line, t, count);
-  count_tuple(run_state.tuples_read);
+void tuple_file_flush(relation* rel) {
+  if (rel == nullptr) return;
+  rel->append_buffered = false;
+  if (text_is_open(rel->append_text)) text_flush(rel->append_text);
 }
 
-std::string tuple_line_at(byte_file& file, file_pos position) {
-  int line_end = 0;
-  return line_at(file, position, line_end);
+void tuple_file_close(relation* rel) {
+  if (rel == nullptr) return;
+  rel->append_buffered = false;
+  text_close(rel->append_text);
+  rel->tuple_size = -1;
 }
 
 int tff(const tuple* t, std::string_view name) {
@@ -397,19 +415,18 @@ std::string tuple_string(const tuple* t) {
 }
 
 void tuple_display(const tuple* t) {
+  std::string line;
   for (int i = 1; t != nullptr && i <= max_attributes; ++i) {
     const datum* d = t->tdatum[i];
     if (d == nullptr || d->fld == nullptr) break;
-    out_write(d->value.str());
+    line += d->value.str();
     bool more =
         i < max_attributes && t->tdatum[i + 1] != nullptr && t->tdatum[i + 1]->fld != nullptr;
     // A value that fills its cell or runs past it still gets one blank
     // before the next, so that two values never run together.
-    if (more) {
-      out_write(std::string(d->value.size() < cell_width ? cell_width - d->value.size() : 1, ' '));
-    }
+    if (more) line.append(d->value.size() < cell_width ? cell_width - d->value.size() : 1, ' ');
   }
-  out_newline();
+  out_writeln(line);
 }
 
 void tuple_counters_reset() {
@@ -425,7 +442,7 @@ relation* tuple_add_text(relation* rel, std::string text, char separator) {
   }
   file_pos position = 0;
   tuple_write(t, position);
-  tuple_dispose(t, true);
+  tuple_dispose(t);
   return rel;
 }
 

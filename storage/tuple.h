@@ -1,8 +1,9 @@
 // Tuple files: one line per tuple, each value with its backslashes doubled and
 // followed by one backslash, an empty value written as "-", lines ended by CR
 // LF and only ever appended. Lines without a final backslash are read in the
-// fixed-column form of 26-character cells. Also the tuple records, scans,
-// the duplicate-checked write, and byte-position reads.
+// fixed-column form of 26-character cells. Also the tuple records, the scan
+// record through which every read of a tuple file goes (in file order or by
+// byte position) and the duplicate-checked write.
 #pragma once
 
 #include <string>
@@ -10,38 +11,64 @@
 
 #include "storage/records.h"
 
-// A tuple with 55 empty slots; allocation checked as "tuple_prep".
+// A tuple with 55 empty slots tied to no relation; allocation checked as
+// "tuple_prep".
 tuple* tuple_prep();
-// Puts rel's definitions (each its own record) into slots 1.. with rel.
-void tuple_attach_fields(relation* rel, tuple*& t, int& count);
-// tuple_prep with rel's definitions attached; the caller owns it and frees
-// it with tuple_dispose(t, true).
+// A tuple of rel: one empty slot per attribute, each pointing at rel's
+// definition. The caller owns it and frees it with tuple_dispose.
 tuple* tuple_new(relation* rel);
-// Frees the slots (and their field records when free_fields) and the tuple.
-void tuple_dispose(tuple*& t, bool free_fields);
-
-// A sequential scan: the file belongs to the caller. Nil when rel is empty.
-tuple* tuple_findfirst(relation* rel, text_file& file, int& count);
-// Next tuple into the same record; at the end t is disposed and set nil.
-void tuple_findnext(tuple*& t, text_file& file, int& count);
-void tuple_close(tuple*& t, text_file& file);
+// A tuple of the same relation holding the same values.
+tuple* tuple_copy(const tuple* t);
+// Frees the tuple and its slots (the definitions stay with their relation)
+// and sets t nil; a nil t reports error 7.
+void tuple_dispose(tuple*& t);
+// The values of line into slots 1.., the rest emptied; count is the number
+// of values taken (at most the slots the tuple has).
 void tuple_parse(std::string_view line, tuple* t, int& count);
-// Appends t to its relation unless its key is stored already; position is
+
+// A scan of one relation's tuple file: in file order (scan_next) or by byte
+// position (scan_at, scan_line_at). Each scan has its own file and position,
+// so any number of scans of one relation can be open at once. The tuple a
+// read gives belongs to the scan and is overwritten by its next read.
+struct tuple_scan;
+// Opens a scan of rel (nil for a nil rel); tuples written to rel so far are
+// all seen. A tuple file that cannot be opened ends the program.
+tuple_scan* scan_open(relation* rel);
+// The next tuple in file order, nil at the end. Every tuple read is counted
+// in tuples_read (through the tuple cache, see caching.h).
+tuple* scan_next(tuple_scan* scan);
+// Number of values the last read gave.
+int scan_count(const tuple_scan* scan);
+// The tuple whose line starts at position, nil when no line starts there
+// (counted in tuples_read either way); next_position is where the following
+// line starts.
+tuple* scan_fetch(tuple_scan* scan, file_pos position, file_pos& next_position);
+// The tuple made of the bytes at position up to the next line end (empty
+// values when there are none); not counted.
+tuple* scan_at(tuple_scan* scan, file_pos position);
+// Takes the scan's current tuple over: the caller owns it, the next read
+// makes a new one.
+tuple* scan_take(tuple_scan* scan);
+// Closes the file, frees the current tuple and the record, sets scan nil.
+void scan_close(tuple_scan*& scan);
+
+// Appends t's line to its relation's tuple file and gives the line's byte
+// position; -1 for a tuple of no relation. The line is in the file when this
+// returns, unless rel is a temporary relation being filled in one go (see
+// tuple_file_buffer).
+file_pos tuple_append(const tuple* t);
+// Writes t unless its key is stored already (position -1 then); position is
 // the byte offset of the new line.
 void tuple_write(tuple* t, file_pos& position);
-
-// Byte-position reads of the index builder. fetch_first opens rel's tuple
-// file into file and reads the tuple whose line starts at position into a
-// new tuple (the caller's, with its fields), nil when no line starts there;
-// next_position is where the following line starts. fetch_next reads the
-// tuple at position into t; when no line starts there it disposes t (nil)
-// and closes file.
-tuple* tuple_fetch_first(relation* rel, byte_file& file, int& count, file_pos position,
-                         file_pos& next_position);
-void tuple_fetch_next(file_pos& next_position, file_pos position, int& count, byte_file& file,
-                      tuple*& t);
-// The line that starts at position: bytes up to the first CR or LF.
-std::string tuple_line_at(byte_file& file, file_pos position);
+// An operator's result being filled: its tuples may wait in the append
+// buffer until tuple_file_flush (or a read of the relation, or its close).
+// Nothing happens for a permanent relation.
+void tuple_file_buffer(relation* rel);
+// Puts what waits in rel's append buffer into the file; from now on every
+// tuple reaches the file as it is written.
+void tuple_file_flush(relation* rel);
+// Closes rel's append stream (its buffer reaches the file).
+void tuple_file_close(relation* rel);
 
 // Slot number of the attribute named name (upper-cased), 0 when none; the
 // slot it gives holds a datum with its definition.

@@ -98,10 +98,8 @@ class Operators : public testing::Test {
   // The tuples of rel as read from its file, values joined with ",".
   static rows tuples_of(relation* rel) {
     rows out;
-    text_file file;
-    int count = 0;
-    for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr;
-         tuple_findnext(t, file, count)) {
+    tuple_scan* scan = scan_open(rel);
+    for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
       std::string line;
       for (int i = 1; i <= max_attributes && t->tdatum[i] && t->tdatum[i]->fld; ++i) {
         if (i > 1) line += ",";
@@ -109,15 +107,16 @@ class Operators : public testing::Test {
       }
       out.push_back(line);
     }
+    scan_close(scan);
     return out;
   }
 
   // The attributes of rel as NAME:type, joined with ",".
   static std::string attributes_of(relation* rel) {
     std::string out;
-    for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true)) {
+    for (const field& f : rel->fields) {
       if (!out.empty()) out += ",";
-      out += field_name(f) + ":" + std::to_string(field_type(f));
+      out += field_name(&f) + ":" + std::to_string(field_type(&f));
     }
     return out;
   }

@@ -22,8 +22,7 @@ std::ostream& operator<<(std::ostream& os, const definition& d) {
 
 std::vector<definition> walk(relation* rel) {
   std::vector<definition> out;
-  for (field* f = field_findfirst(rel); f != nullptr; f = field_findnext(rel, f, false, true))
-    out.push_back({field_name(f), field_type(f)});
+  for (const field& f : rel->fields) out.push_back({field_name(&f), field_type(&f)});
   return out;
 }
 
@@ -123,11 +122,9 @@ TEST_F(FieldUnit, DescribeHeadingAndFind) {
   fields_describe(nullptr);
   EXPECT_NE(printed().find("Error: #12: message 12\n"), std::string::npos);
 
-  field* f = field_find(rel, "sal");
+  const field* f = field_find(rel, "sal");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(field_type(f), type_integer);
-  field_dispose(f);
-  EXPECT_EQ(f, nullptr);
   EXPECT_EQ(field_find(rel, "SALARY"), nullptr);
   EXPECT_EQ(field_find(rel, "NAM"), nullptr);
 }

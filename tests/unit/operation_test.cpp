@@ -39,14 +39,14 @@ class OperationTable : public StorageFixture {
   // The tuples of rel, values joined by ",", sorted.
   static lines_t tuples_of(relation* rel) {
     lines_t out;
-    text_file file;
-    int count = 0;
-    for (tuple* t = tuple_findfirst(rel, file, count); t != nullptr;
-         tuple_findnext(t, file, count)) {
+    tuple_scan* scan = scan_open(rel);
+    for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
       std::string line;
-      for (int i = 1; i <= count; ++i) line += (i > 1 ? "," : "") + t->tdatum[i]->value.str();
+      for (int i = 1; i <= scan_count(scan); ++i)
+        line += (i > 1 ? "," : "") + t->tdatum[i]->value.str();
       out.push_back(line);
     }
+    scan_close(scan);
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -131,9 +131,8 @@ TEST_F(CatalogueUnit, RenameMovesEveryFileOrNone) {
     EXPECT_FALSE(exists(rel_dir() + "/A" + ext)) << ext;
   }
   EXPECT_EQ(relation_find(db, "ZED"), a);
-  field* f = field_findfirst(a);  // the definitions are found under the new name
-  EXPECT_EQ(field_name(f), "X");
-  field_dispose(f);
+  ASSERT_EQ(a->fields.size(), 1u);  // the definitions stay with the record
+  EXPECT_EQ(field_name(&a->fields[0]), "X");
   printed();
   EXPECT_EQ(relation_rename(db, "NOSUCH", "Q"), nullptr);
   EXPECT_NE(printed().find("Error: #14"), std::string::npos);

@@ -45,7 +45,7 @@ values parsed(const std::string& line) {
   int count = -1;
   tuple_parse(line, t, count);
   values v = values_of(t, count);
-  tuple_dispose(t, false);
+  tuple_dispose(t);
   return v;
 }
 
@@ -69,7 +69,7 @@ TEST(TupleLine, StoredFormAndBackslashTerminatedReadRoundTrip) {
   for (const auto& r : rows) {
     tuple* t = loose_tuple(r.stored);
     EXPECT_EQ(tuple_line(t, static_cast<int>(r.stored.size())), r.line) << r.name;
-    tuple_dispose(t, false);
+    tuple_dispose(t);
     EXPECT_EQ(parsed(r.line), r.read) << r.name;
   }
 }
@@ -100,7 +100,7 @@ TEST(TupleLine, ParseFillsAtMost55SlotsAndEmptiesTheRest) {
   tuple_parse("A\\", t, count);
   EXPECT_EQ(count, 1);
   for (int i = 2; i <= max_attributes; ++i) EXPECT_TRUE(t->tdatum[i]->value.empty()) << i;
-  tuple_dispose(t, false);
+  tuple_dispose(t);
 }
 
 TEST(TupleLine, EscapeAndUnescape) {
@@ -138,12 +138,12 @@ TEST(TupleKey, JoinedValuesCutAt255) {
     tuple* tb = loose_tuple(r.b);
     EXPECT_LE(tuple_key(ta).size(), 255u) << r.name;
     EXPECT_EQ(tuple_key(ta) == tuple_key(tb), r.same) << r.name;
-    tuple_dispose(ta, false);
-    tuple_dispose(tb, false);
+    tuple_dispose(ta);
+    tuple_dispose(tb);
   }
   tuple* t = loose_tuple({"AB", "C", "", "D"});
   EXPECT_EQ(tuple_string(t), "ABC") << "tuple_string stops at the first empty value";
-  tuple_dispose(t, false);
+  tuple_dispose(t);
 }
 
 // A database directory of its own, with an error file, for relations on disk.
@@ -180,7 +180,7 @@ class TupleFiles : public testing::Test {
     for (std::size_t i = 0; i < v.size(); ++i) t->tdatum[i + 1]->value = v[i];
     file_pos position = -1;
     tuple_write(t, position);
-    tuple_dispose(t, true);
+    tuple_dispose(t);
     return position;
   }
   void add_numbered(relation* rel, int from, int to) {
@@ -197,15 +197,14 @@ class TupleFiles : public testing::Test {
   // The tuples of a whole scan; stops after at most `limit` tuples.
   values scan(relation* rel, int limit = 1 << 30) {
     values seen;
-    text_file file;
-    int count = 0;
-    tuple* t = tuple_findfirst(rel, file, count);
+    tuple_scan* s = scan_open(rel);
+    tuple* t = scan_next(s);
     while (t != nullptr && static_cast<int>(seen.size()) < limit) {
-      seen.push_back(joined(t, count));
-      tuple_findnext(t, file, count);
+      seen.push_back(joined(t, scan_count(s)));
+      t = scan_next(s);
     }
-    if (t != nullptr) tuple_close(t, file);
-    EXPECT_FALSE(text_is_open(file));
+    scan_close(s);
+    EXPECT_EQ(s, nullptr);
     return seen;
   }
 
@@ -242,7 +241,7 @@ TEST_F(TupleFiles, WriteRefusesDuplicatesAndGivesBytePositions) {
     EXPECT_EQ(position, static_cast<file_pos>(expected_file.size())) << r.v[0];
     tuple* t = loose_tuple(r.v);
     expected_file += tuple_line(t, 2) + "\r\n";
-    tuple_dispose(t, false);
+    tuple_dispose(t);
   }
   EXPECT_EQ(env_.read(rel_path(rel)), expected_file);
   EXPECT_EQ(run_state.tuples_written, 5);
@@ -276,20 +275,17 @@ TEST_F(TupleFiles, BytePositionReadsWalkEveryLine) {
     if (std::string(r.name) != "as written") env_.write(rel_path(rel), r.content);
     values seen;
     std::vector<file_pos> at;
-    byte_file file;
-    int count = 0;
     file_pos next = 0;
     file_pos position = 0;
-    tuple* t = tuple_fetch_first(rel, file, count, 0, next);
-    while (t != nullptr) {
-      seen.push_back(joined(t, count));
+    tuple_scan* s = scan_open(rel);
+    for (tuple* t = scan_fetch(s, 0, next); t != nullptr; t = scan_fetch(s, position, next)) {
+      seen.push_back(joined(t, scan_count(s)));
       at.push_back(position);
       position = next;
-      tuple_fetch_next(next, position, count, file, t);
     }
+    scan_close(s);
     EXPECT_EQ(seen, r.lines) << r.name;
     EXPECT_EQ(at, r.positions) << r.name;
-    EXPECT_FALSE(byte_is_open(file)) << r.name;
   }
 }
 
@@ -304,7 +300,7 @@ TEST_F(TupleFiles, FindFieldByName) {
     int slot;
   } rows[] = {{"NAME", 1}, {"name", 1}, {"lower", 0}, {"NONE", 0}, {"", 0}};
   for (const auto& r : rows) EXPECT_EQ(tff(t, r.name), r.slot) << r.name;
-  tuple_dispose(t, true);
+  tuple_dispose(t);
 }
 
 TEST_F(TupleFiles, DisplayCellsAndTextEntry) {
@@ -315,21 +311,17 @@ TEST_F(TupleFiles, DisplayCellsAndTextEntry) {
   tuple_add_text(rel, std::string(25, 'V') + "," + std::string(26, 'F') + ",Z,", ',');
   EXPECT_EQ(scan(rel), (values{"SMITH|10|", std::string(30, 'W') + "|X|Y",
                                std::string(25, 'V') + "|" + std::string(26, 'F') + "|Z"}));
-  text_file file;
-  int count = 0;
-  tuple* t = tuple_findfirst(rel, file, count);
+  tuple_scan* s = scan_open(rel);
   testing::internal::CaptureStdout();
-  while (t != nullptr) {
-    tuple_display(t);
-    tuple_findnext(t, file, count);
-  }
+  for (tuple* t = scan_next(s); t != nullptr; t = scan_next(s)) tuple_display(t);
+  scan_close(s);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "SMITH" + std::string(21, ' ') + "10" + std::string(24, ' ') + "\n" +
                 std::string(30, 'W') + " X" + std::string(25, ' ') + "Y\n" + std::string(25, 'V') +
                 " " + std::string(26, 'F') + " Z\n");
   testing::internal::CaptureStdout();
   tuple* none = nullptr;
-  tuple_dispose(none, true);
+  tuple_dispose(none);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("(tuple_dispose ta)"), std::string::npos);
 }
 
@@ -338,12 +330,11 @@ TEST_F(TupleFiles, CacheOnAndOffGiveTheSameTuples) {
   using scenario = std::function<values(relation*)>;
   auto nested = [this](relation* rel) {
     values pairs;
-    text_file outer_file;
-    int outer_count = 0;
-    for (tuple* outer = tuple_findfirst(rel, outer_file, outer_count); outer != nullptr;
-         tuple_findnext(outer, outer_file, outer_count)) {
+    tuple_scan* s = scan_open(rel);
+    for (tuple* outer = scan_next(s); outer != nullptr; outer = scan_next(s)) {
       for (const std::string& inner : scan(rel)) pairs.push_back(joined(outer, 1) + "x" + inner);
     }
+    scan_close(s);
     return pairs;
   };
   auto counted = [this](relation* rel) {
@@ -391,14 +382,14 @@ TEST_F(TupleFiles, CacheOnAndOffGiveTheSameTuples) {
       {"tuples appended during a scan", 5,
        [this](relation* rel) {
          values v = scan(rel);
-         text_file file;
-         int count = 0;
-         tuple* t = tuple_findfirst(rel, file, count);
+         tuple_scan* s = scan_open(rel);
+         tuple* t = scan_next(s);
          for (int i = 0; t != nullptr; ++i) {
-           v.push_back(joined(t, count));
+           v.push_back(joined(t, scan_count(s)));
            if (i == 1) add_numbered(rel, 6, 6);
-           tuple_findnext(t, file, count);
+           t = scan_next(s);
          }
+         scan_close(s);
          return v;
        }},
       {"two scans of one relation at once", 4, [nested](relation* rel) { return nested(rel); }},
@@ -457,29 +448,33 @@ TEST_F(TupleFiles, CachedScanReadsNoLineFromTheFile) {
   EXPECT_TRUE(scan(rel).empty());
 }
 
-// Slots past the attributes carry no links, so listings and name searches
-// stop at the last attribute, however many there are.
+// A tuple holds one slot per attribute, each pointing at its relation's
+// definition, so listings and name searches stop at the last attribute,
+// however many there are.
 TEST_F(TupleFiles, SlotsBeyondTheAttributes) {
   for (int attributes : {3, max_attributes}) {
     relation* rel = make("W" + std::to_string(attributes), attributes);
     add(rel, values(attributes, "V"));
-    text_file file;
-    int count = 0;
-    tuple* t = tuple_findfirst(rel, file, count);
+    tuple_scan* s = scan_open(rel);
+    tuple* t = scan_next(s);
     ASSERT_NE(t, nullptr) << attributes;
-    EXPECT_EQ(count, attributes) << attributes;
+    EXPECT_EQ(scan_count(s), attributes) << attributes;
+    EXPECT_EQ(t->slot_count, attributes) << "one slot per attribute";
     for (int i = 1; i <= max_attributes; ++i) {
-      bool attribute = i <= attributes;
-      EXPECT_EQ(t->tdatum[i]->rel == rel, attribute) << attributes << " slot " << i;
-      EXPECT_EQ(t->tdatum[i]->fld != nullptr, attribute) << attributes << " slot " << i;
-      EXPECT_EQ(t->tdatum[i]->value.str(), attribute ? "V" : "") << attributes << " slot " << i;
+      if (i > attributes) {
+        EXPECT_EQ(t->tdatum[i], nullptr) << attributes << " slot " << i;
+        continue;
+      }
+      EXPECT_EQ(t->tdatum[i]->rel, rel) << attributes << " slot " << i;
+      EXPECT_EQ(t->tdatum[i]->fld, &rel->fields[i - 1]) << "the relation's definition";
+      EXPECT_EQ(t->tdatum[i]->value.str(), "V") << attributes << " slot " << i;
     }
     testing::internal::CaptureStdout();
     tuple_display(t);
     std::string shown = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 'V'), attributes) << shown;
     EXPECT_EQ(shown.size(), 26u * (attributes - 1) + 2) << "cells of 26, the last one bare";
-    tuple_close(t, file);
+    scan_close(s);
   }
 }
 
