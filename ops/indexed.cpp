@@ -219,12 +219,10 @@ bool index_keys_known(database* db, std::string_view name, const bstr<25> keys[3
   bool known = true;
   for (int i = 1; i <= 2; ++i) {
     if (keys[i].empty()) continue;
-    field* fld = field_find(rel, keys[i]);
-    if (fld == nullptr) {
+    if (field_find(rel, keys[i]) == nullptr) {
       errorproc(smjoin_attribute_error, "SPECIDX: " + keys[i]);
       known = false;
     }
-    field_dispose(fld);
   }
   return known;
 }

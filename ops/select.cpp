@@ -80,10 +80,7 @@ bool tuple_has(const tuple* t, const std::string& name) {
 
 // Whether rel (nil: none) has an attribute of the name.
 bool relation_has(relation* rel, const std::string& name) {
-  field* fld = field_find(rel, name);
-  bool found = fld != nullptr;
-  field_dispose(fld);
-  return found;
+  return field_find(rel, name) != nullptr;
 }
 
 // Removes a qualifier from an attribute operand and says which tuple it names:
