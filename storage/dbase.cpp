@@ -118,9 +118,11 @@ std::string db_name(const database* db) {
 }
 
 void db_describe(const database* db) {
+  // The rules fill the text window's width, where the cursor wrapped to the
+  // next line: each ends its line, so nothing runs on after it.
   std::string dashes(describe_dashes, '-');
   out_newline();
-  out_write(dashes);
+  out_writeln(dashes);
   text_file info;
   if (text_open_read(info, info_path(db)) != 0) {
     // The master database's description is part of the installation.
@@ -133,5 +135,5 @@ void db_describe(const database* db) {
     while (text_read_line(info, line)) out_writeln(line);
     text_close(info);
   }
-  out_write(dashes);
+  out_writeln(dashes);
 }

@@ -33,7 +33,8 @@ TEST(StorageE2E, CreateDatabaseAddsCatalogueTupleAndDescription) {
   // The new database can be opened and shows its description.
   r = env.run("USE SALES\nEXIT\n");
   const std::string dashes(79, '-');
-  EXPECT_TRUE(contains(r.out, "\n" + dashes + "SALES FIGURES\n" + dashes)) << r.out;
+  // Each rule fills the 79-column text window and so stands on a line of its own.
+  EXPECT_TRUE(contains(r.out, "\n" + dashes + "\nSALES FIGURES\n" + dashes + "\n")) << r.out;
 
   // A directory that exists already is error 33 and the catalogue stays.
   for (const char* name : {"SALES", "USER"}) {
