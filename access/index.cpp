@@ -520,46 +520,32 @@ void indexes_update(const tuple* t, std::string_view relation_name, file_pos pos
 
 // --- walk stack and ordered walk ------------------------------------------
 
+// The procedure names index.np_create_stack and index.np_push_stack are
+// shown to users by error 4: they stay as they are.
 np_stack* np_create_stack() {
-  np_stack* stack = heap_new<np_stack>();
-  check_alloc(stack, "index.np_create_stack");
-  return stack;
+  return stack_create<np_entry>("index.np_create_stack");
 }
 
 void np_push_stack(np_stack* stack, idx_node* node, int slot) {
-  if (stack == nullptr) return;
-  np_cell* cell = heap_new<np_cell>();
-  check_alloc(cell, "index.np_push_stack");
-  cell->node = node;
-  cell->slot = slot;
-  cell->below = stack->top;
-  stack->top = cell;
-  stack->count += 1;
+  stack_push(stack, np_entry{node, slot}, "index.np_push_stack");
 }
 
 idx_node* np_pop_stack(np_stack* stack, int& slot) {
-  if (stack == nullptr || stack->top == nullptr) {
+  np_entry top;
+  if (!stack_pop(stack, top)) {
     errorproc(21, "Attempt pop empty stack");
     return nullptr;
   }
-  np_cell* cell = stack->top;
-  idx_node* node = cell->node;
-  slot = cell->slot;
-  stack->top = cell->below;
-  stack->count -= 1;
-  heap_delete(cell);
-  return node;
+  slot = top.slot;
+  return top.node;
 }
 
 bool np_stack_empty(const np_stack* stack) {
-  return stack == nullptr || stack->count == 0;
+  return stack_empty(stack);
 }
 
 void np_stack_dispose(np_stack*& stack) {
-  if (stack == nullptr) return;
-  int slot = 0;
-  while (!np_stack_empty(stack)) np_pop_stack(stack, slot);
-  heap_delete(stack);
+  stack_free(stack);
 }
 
 idx_node* tree_first(idx_node* root, int& slot, np_stack* stack) {

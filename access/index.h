@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "storage/records.h"
+#include "support/stack.h"
 
 struct idx_key {
   file_pos position = 0;          // byte offset of the tuple's line in its tuple file
@@ -58,16 +59,13 @@ struct idx_struct {
   int count = 0;                  // number of descriptors
 };
 
-struct np_cell {
+// Where the ordered walk resumes after a subtree.
+struct np_entry {
   idx_node* node = nullptr;  // node to resume in
   int slot = 0;              // key number at which the walk resumes
-  np_cell* below = nullptr;  // cell below
 };
 
-struct np_stack {
-  np_cell* top = nullptr;  // newest cell
-  int count = 0;           // number of cells
-};
+using np_stack = cell_stack<np_entry>;
 
 // The index list of the open database.
 extern idx_struct* index_list;

@@ -484,7 +484,7 @@ relation* evaluate_iterative(database* db, std::string_view expression,
 
 parse_node* new_parse_node(parse_node* parent, std::uint8_t side) {
   parse_node* node = heap_new<parse_node>();
-  check_alloc(node, "parser.new_parse_node");
+  check_alloc(node, "parser.new_parse_node");  // error 4 shows this name
   node->parent = parent;
   node->side = side;
   return node;

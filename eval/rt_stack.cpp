@@ -1,5 +1,5 @@
-// The two run-time stacks: linked cells on the accounted heap, newest on top.
-// A stack owns its header and its cells, never the items in them, so popping
+// The two run-time stacks, both the one cell stack of support/stack.h. A
+// stack owns its header and its cells, never the items in them, so popping
 // or disposing never frees a parse node or a relation; only
 // rtion_stack_remove_temporaries removes relations, and only temporary ones
 // that are still in the database.
@@ -12,70 +12,50 @@
 
 namespace {
 
-// A relation stack cell that also keeps the name its relation had when it
-// was pushed. A relation removed meanwhile (DELETE) leaves a stale link on
-// the stack, and a relation created later may be given the same address;
-// the name tells such a newcomer apart, so that it is never removed in the
-// place of the one that was pushed.
-struct named_cell : rtion_cell {
-  bstr<8> name;  // the relation's name at the push, empty for nil
-};
-
 relation* rtion_pop_named(rtion_stack*& stack, std::string& name) {
   name.clear();
-  if (stack == nullptr || stack->top == nullptr) {
+  stacked_relation top;
+  if (!stack_pop(stack, top)) {
     errorproc(21, "(rtion_pop_stack)");
     if (stack != nullptr) stack->count = 0;
     return nullptr;
   }
-  named_cell* cell = static_cast<named_cell*>(stack->top);
-  relation* item = cell->item;
-  name = cell->name.str();
-  stack->top = cell->next;
-  heap_delete(cell);
-  --stack->count;
-  return item;
+  name = top.name.str();
+  return top.rel;
 }
 
 }  // namespace
 
+// The procedure names below (rt_stack.pt_push_stack, ...) and the trace
+// lines of pt_push_stack ("Populating stack...", "Beep", "Done.") are shown
+// to users by error 4 and by the trace: they stay as they are.
+
 pt_stack* pt_create_stack() {
-  pt_stack* stack = heap_new<pt_stack>();
-  check_alloc(stack, "rt_stack.pt_create_stack");
-  return stack;
+  return stack_create<parse_node*>("rt_stack.pt_create_stack");
 }
 
 void pt_push_stack(pt_stack* stack, parse_node* item) {
   if (stack == nullptr) return;
-  pt_cell* cell = heap_new<pt_cell>();
-  check_alloc(cell, "rt_stack.pt_push_stack");
+  stack_push(stack, item, "rt_stack.pt_push_stack");
   trace("Populating stack...");
-  cell->item = item;
   trace("Beep");
-  cell->next = stack->top;
   trace("Beep");
-  stack->top = cell;
   trace("Beep");
-  ++stack->count;
   trace("Done.");
 }
 
 parse_node* pt_pop_stack(pt_stack*& stack) {
-  if (stack == nullptr || stack->top == nullptr) {
+  parse_node* item = nullptr;
+  if (!stack_pop(stack, item)) {
     errorproc(21, "(pt_pop_stack)");
     if (stack != nullptr) stack->count = 0;
     return nullptr;
   }
-  pt_cell* cell = stack->top;
-  parse_node* item = cell->item;
-  stack->top = cell->next;
-  heap_delete(cell);
-  --stack->count;
   return item;
 }
 
 bool pt_stack_empty(const pt_stack* stack) {
-  return stack == nullptr || stack->count == 0;
+  return stack_empty(stack);
 }
 
 void pt_stack_dispose(pt_stack*& stack) {
@@ -83,7 +63,7 @@ void pt_stack_dispose(pt_stack*& stack) {
     errorproc(21, "(pt_stack_dispose)");
     return;
   }
-  heap_delete(stack);
+  stack_free(stack);
 }
 
 void pt_stack_clear(pt_stack*& stack) {
@@ -97,20 +77,14 @@ void pt_stack_clear(pt_stack*& stack) {
 }
 
 rtion_stack* rtion_create_stack() {
-  rtion_stack* stack = heap_new<rtion_stack>();
-  check_alloc(stack, "rt_stack.rtion_create_stack");
-  return stack;
+  return stack_create<stacked_relation>("rt_stack.rtion_create_stack");
 }
 
 void rtion_push_stack(rtion_stack* stack, relation* item) {
-  if (stack == nullptr) return;
-  named_cell* cell = heap_new<named_cell>();
-  check_alloc(cell, "rt_stack.rtion_push_stack");
-  cell->item = item;
-  if (item != nullptr) cell->name = relation_name(item);
-  cell->next = stack->top;
-  stack->top = cell;
-  ++stack->count;
+  stacked_relation entry;
+  entry.rel = item;
+  if (item != nullptr) entry.name = relation_name(item);
+  stack_push(stack, entry, "rt_stack.rtion_push_stack");
 }
 
 relation* rtion_pop_stack(rtion_stack*& stack) {
@@ -119,7 +93,7 @@ relation* rtion_pop_stack(rtion_stack*& stack) {
 }
 
 bool rtion_stack_empty(const rtion_stack* stack) {
-  return stack == nullptr || stack->count == 0;
+  return stack_empty(stack);
 }
 
 void rtion_stack_dispose(rtion_stack*& stack) {
@@ -127,7 +101,7 @@ void rtion_stack_dispose(rtion_stack*& stack) {
     errorproc(21, "(rtion_stack_dispose)");
     return;
   }
-  heap_delete(stack);
+  stack_free(stack);
 }
 
 void rtion_stack_clear(rtion_stack*& stack) {

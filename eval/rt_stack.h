@@ -4,32 +4,28 @@
 #pragma once
 
 #include "storage/records.h"
+#include "support/stack.h"
 
 struct parse_node;
 
-struct pt_cell {
-  parse_node* item = nullptr;  // the node pushed (may be nil)
-  pt_cell* next = nullptr;     // cell below
-};
-struct pt_stack {
-  pt_cell* top = nullptr;  // newest cell, nil when empty
-  int count = 0;           // number of cells
+// The relation stack keeps, beside each relation, the name it had when it
+// was pushed. A relation removed meanwhile (DELETE) leaves a stale link on
+// the stack, and a relation created later may be given the same address; the
+// name tells such a newcomer apart, so that it is never removed in the place
+// of the one that was pushed.
+struct stacked_relation {
+  relation* rel = nullptr;  // the relation pushed (may be nil)
+  bstr<8> name;             // its name at the push, empty for nil
 };
 
-struct rtion_cell {
-  relation* item = nullptr;    // the relation pushed (may be nil)
-  rtion_cell* next = nullptr;  // cell below
-};
-struct rtion_stack {
-  rtion_cell* top = nullptr;  // newest cell, nil when empty
-  int count = 0;              // number of cells
-};
+using pt_stack = cell_stack<parse_node*>;
+using rtion_stack = cell_stack<stacked_relation>;
 
 // Both stacks work alike. create: a new empty stack, allocation checked; the
 // caller owns it and frees it with clear. push: a nil stack does nothing.
 // pop: the newest item, or nil with error 21 when the stack is empty.
-// dispose: frees the header only (the caller has emptied the stack) and sets
-// stack nil; error 21 for nil. clear: pops every cell, then disposes.
+// dispose: frees the stack (cells left included) and sets stack nil; error
+// 21 for nil. clear: pops every cell, then disposes.
 pt_stack* pt_create_stack();
 void pt_push_stack(pt_stack* stack, parse_node* item);
 parse_node* pt_pop_stack(pt_stack*& stack);

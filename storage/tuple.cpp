@@ -377,6 +377,7 @@ void tuple_file_close(relation* rel) {
 }
 
 int tff(const tuple* t, std::string_view name) {
+  // The trace shows these lines to users: their texts stay as they are.
   trace("tff: searching for: " + std::string(name));
   trace("tff: upstring");
   std::string wanted = upper_case(name);

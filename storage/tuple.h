@@ -84,7 +84,8 @@ void tuple_counters_reset();
 // Writes one tuple whose values are the separated words of text; gives rel
 // back (nil for nil).
 relation* tuple_add_text(relation* rel, std::string text, char separator);
-// Doubles every backslash, and undoes that.
+// Doubles every backslash, and undoes that (for tests: tuple_parse undoes
+// the doubling as it reads).
 void escape_value(std::string& text);
 void unescape_value(std::string& text);
 // The stored form of a tuple's values: escaped values each ended by "\".

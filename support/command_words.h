@@ -103,5 +103,5 @@ extern const int command_count;
 
 // Code of the upper-cased word, code_none when it is no command word.
 command_code command_lookup(std::string_view word);
-// For tests: the word of the first entry with this code, "" when none.
+// The word of the first entry with this code, "" when none.
 std::string command_word(std::uint8_t code);

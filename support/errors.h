@@ -29,7 +29,8 @@ void installation_error(unsigned number, std::string_view extra);
 // read) are followed by them.
 void dir_hint();
 // Records the lowest free heap; a nil pointer is fatal error 4 naming the
-// allocating procedure.
+// allocating procedure. Users see the procedure names ("tuple_prep",
+// "parser.new_parse_node", ...): callers keep them as they are.
 void check_alloc(const void* pointer, std::string_view procedure);
 // The heap's hook: error 4 with the sizes; the allocation then yields nil.
 void heap_error(long size);
