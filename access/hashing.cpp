@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "platform/heap.h"
+#include "platform/system.h"
 #include "storage/tuple.h"
 #include "support/errors.h"
 #include "support/output.h"
@@ -84,10 +85,13 @@ void clear_chains(hash_table* table) {
 
 // Fills table with the keys of every tuple of rel.
 void insert_tuple_keys(hash_table* table, relation* rel) {
+  // A table of part of the tuples would let duplicates in: this scan never stops early.
+  bool scans_stopped = interrupt_set_scan_stop(false);
   tuple_scan* scan = scan_open(rel);
   for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan))
     hashing_insert(table, tuple_key(t), hash_compute_bucket);
   scan_close(scan);
+  interrupt_set_scan_stop(scans_stopped);
 }
 
 std::string hsh_path_of(const relation* rel) {

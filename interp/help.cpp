@@ -14,6 +14,7 @@
 #include "interp/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "storage/dbase.h"
 #include "support/banners.h"
 #include "support/errors.h"
@@ -51,14 +52,18 @@ std::string help_path() {
   return path_join(db_dir(loop.master_db), "HELP/HELPPG.TXT");
 }
 
-void wait_for_next_page() {
+constexpr int escape_key = 27;
+
+// False when the key asks to stop paging: Q or Esc, or the interrupt key.
+bool wait_for_next_page() {
   out_direct("Press any key to display the next page...");
-  console_wait_key();
+  int key = console_wait_key();
   if (console_is_tty()) {
     out_direct("\r");
     console_clear_eol();
   }
   out_newline();
+  return !(key == 'q' || key == 'Q' || key == escape_key || interrupt_pending());
 }
 
 // What a HELP argument asks for.
@@ -111,13 +116,13 @@ bool show_help_pages(text_file& file, const help_request& request) {
   bool printing = false;  // the lines of the current page are shown
   int column = 1;         // the index column the next title goes to
   std::string line;
-  while (text_read_line(file, line)) {
+  while (text_read_line(file, line) && !interrupt_pending()) {
     line = text255(line).str();
     if (!request.by_title && line == "=") break;
     if (line == "+") {
       printing = false;
       if (current == request.page) found = true;
-      if (request.page == 0) wait_for_next_page();
+      if (request.page == 0 && !wait_for_next_page()) break;
       ++current;
       continue;
     }
@@ -183,7 +188,7 @@ void list_source(const std::string& name) {
   std::string line;
   if (!text_read_line(file, line)) line.clear();
   out_writeln(line);  // an empty file shows one empty line
-  while (text_read_line(file, line)) out_writeln(line);
+  while (text_read_line(file, line) && !interrupt_pending()) out_writeln(line);
   text_close(file);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/line_edit.h"
+#include "platform/system.h"
 #include "storage/dbase.h"
 #include "storage/relation.h"
 #include "support/command_words.h"
@@ -128,7 +129,16 @@ void read_line(std::string& line) {
         line = "EXIT";
         return;
       }
-      if (got == edited_line::cancelled) continue;
+      if (got == edited_line::cancelled) {
+        // At the prompt the interrupt key clears the line; after BREAK the
+        // loop sees it still pending and ends the session.
+        if (!interrupt_ending()) {
+          interrupt_clear();
+          continue;
+        }
+        line = "#";
+        return;
+      }
     } else if (!text_read_line(script_file, line)) {
       errorproc(6, "Reassigning input to <stdin>.");
       open_script("");

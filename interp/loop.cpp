@@ -7,7 +7,9 @@
 // after every line clears the per-line error state.
 #include "interp/loop.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "eval/operation.h"
 #include "eval/parser.h"
@@ -107,15 +109,69 @@ relation* evaluate(const line_record& line) {
   return evaluate_prefix(loop.current_db, text, name, loop.relation_stack, 0);
 }
 
+// The relations of a database, so that one a line makes can be told from
+// those it found.
+std::vector<const relation*> relations_in(const database* db) {
+  std::vector<const relation*> found;
+  if (db == nullptr) return found;
+  for (const relation* r = db->first_relation; r != nullptr; r = r->next) found.push_back(r);
+  return found;
+}
+
+// Lines whose scans the interrupt key may cut short: expressions, whose
+// unfinished result is taken back, and the listings of tuples.
+bool scans_may_stop(const line_record& line) {
+  return line.kind != line_kind::command || line.code == code_print;
+}
+
+// A result that an interrupted line was building is taken back as a
+// relation whose making failed: unlinked and its files erased. Relations
+// the line found already, or another database's, stay.
+void take_back(database* db, relation* result, const std::vector<const relation*>& before) {
+  if (result == nullptr || db != loop.current_db) return;
+  if (std::find(before.begin(), before.end(), result) != before.end()) return;
+  for (const rtion_cell* c = loop.relation_stack != nullptr ? loop.relation_stack->top : nullptr;
+       c != nullptr; c = c->next) {
+    if (c->item == result) return;  // the stack will remove it
+  }
+  relation_discard(db, result);
+}
+
 // One line through classification, dispatch or evaluation, and announcement.
 void run_line(const std::string& text) {
   report_brackets(text);
   line_record line = classify_line(text);
+  database* db = loop.current_db;
+  const std::vector<const relation*> before = relations_in(db);
+  bool scans_stopped = interrupt_set_scan_stop(scans_may_stop(line));
+  relation* result = nullptr;
+  bool announce = true;
   if (line.kind == line_kind::command) {
     command_result done = run_command(line.code, line.argument_text);
-    if (done.announce) announce_result(done.result, line.result_name);
+    result = done.result;
+    announce = done.announce;
   } else {
-    announce_result(evaluate(line), line.result_name);
+    result = evaluate(line);
+  }
+  interrupt_set_scan_stop(scans_stopped);
+  if (interrupt_pending()) {
+    take_back(db, result, before);
+    return;
+  }
+  if (announce) announce_result(result, line.result_name);
+}
+
+// After a line that the interrupt key stopped: the message, a running
+// script stops too, and after BREAK the session ends (in order, exit code 1).
+void after_interrupt() {
+  interrupt_clear();
+  out_newline();
+  out_writeln("Interrupted.");
+  report_write("Interrupted.");
+  if (!run_state.keyboard_input) open_script("");
+  if (interrupt_ending()) {
+    loop.quit_state = quit_requested;
+    loop.exit_code = 1;
   }
 }
 
@@ -214,7 +270,7 @@ int kova_main(int argc, char** argv) {
   command_loop();
   say_goodbye();
   screen_close();
-  program_exit(0);
+  program_exit(loop.exit_code);
 }
 
 void command_loop() {
@@ -233,6 +289,7 @@ void command_loop() {
     read_line(line);
     line = text255(line).str();
     run_line(line);
+    if (interrupt_pending()) after_interrupt();
     after_line();
   }
   close_databases();

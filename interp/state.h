@@ -19,6 +19,7 @@ struct loop_state {
   std::string prompt = ">";               // the prompt text
   long memory_at_start = 0;               // free heap at start
   bool high_mode = false;                 // HIGH switched the console to 50 lines
+  int exit_code = 0;                      // the program's exit code when the loop has ended
 };
 
 // The quit_state that EXIT sets and that ends the command loop.

@@ -6,6 +6,7 @@
 // put back when the program ends.
 #include "platform/console.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,15 +43,18 @@ constexpr char whole_screen[] =
 // nothing typed ahead is held back in a stdio buffer. -1 at the end of input
 // and when the interrupt key stopped the read.
 int terminal_byte() {
+  if (!console_wait_input()) return -1;
   unsigned char c = 0;
+  ssize_t n = ::read(STDIN_FILENO, &c, 1);
+  return n == 1 ? c : -1;
+}
+
+// A character of standard input that is no terminal, through stdio.
+int pipe_char() {
   for (;;) {
-    ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && errno == EINTR) {
-      if (interrupt_pending()) return -1;
-      continue;
-    }
-    return -1;
+    int c = std::getc(stdin);
+    if (c != EOF || !std::ferror(stdin) || errno != EINTR) return c == EOF ? -1 : c;
+    std::clearerr(stdin);
   }
 }
 
@@ -76,9 +80,11 @@ std::string_view colour_code(int colour) {
   }
 }
 
+void flush_before_read();
+
 // One key from the terminal in raw mode, without echo.
 int terminal_key() {
-  std::fflush(stdout);
+  flush_before_read();
   if (::tcgetattr(STDIN_FILENO, &saved_mode) != 0) return terminal_byte();
   struct termios raw = saved_mode;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -106,8 +112,9 @@ void flush_before_read() {
   std::fflush(stdout);
 }
 
-// Async-signal-safe reset and exit for the interrupt key.
-void on_interrupt(int) {
+// Async-signal-safe reset of the terminal, for an interrupt that ends the
+// program at once.
+void last_resort_reset() {
   if (raw_mode) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   if (stdout_tty) {
     ssize_t ignored = ::write(STDOUT_FILENO, normal_colour, sizeof(normal_colour) - 1);
@@ -115,7 +122,6 @@ void on_interrupt(int) {
     ignored = ::write(STDOUT_FILENO, "\n", 1);
     (void)ignored;
   }
-  ::_exit(1);
 }
 
 void reset_at_exit() {
@@ -131,7 +137,7 @@ void console_init() {
     std::fflush(stdout);
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   }
-  std::signal(SIGINT, SIG_IGN);
+  interrupt_start(last_resort_reset);
   if (!initialised) std::atexit(reset_at_exit);
   initialised = true;
 }
@@ -226,11 +232,11 @@ bool console_input_is_tty() {
 int console_read_key() {
   if (console_input_is_tty()) return terminal_key();
   flush_before_read();
-  int first = std::getc(stdin);
-  if (first == EOF) return -1;
+  int first = pipe_char();
+  if (first < 0) return -1;
   // The answer is the line's first character; the rest of the line goes with it.
   int c = first;
-  while (c != EOF && c != '\n') c = std::getc(stdin);
+  while (c >= 0 && c != '\n') c = pipe_char();
   return first == '\r' ? '\n' : static_cast<unsigned char>(first);
 }
 
@@ -258,13 +264,13 @@ bool console_read_line(std::string& line) {
   flush_before_read();
   line.clear();
   const bool tty = console_input_is_tty();
-  int c = tty ? terminal_byte() : std::getc(stdin);
+  int c = tty ? terminal_byte() : pipe_char();
   if (c < 0) return false;
   while (c >= 0 && c != '\n') {
     // One character more than is kept, so a CR just before the line end is
     // still seen and dropped.
     if (line.size() <= max_line) line.push_back(static_cast<char>(c));
-    c = tty ? terminal_byte() : std::getc(stdin);
+    c = tty ? terminal_byte() : pipe_char();
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > max_line) line.resize(max_line);
@@ -282,14 +288,15 @@ edited_line console_edit_line(std::string_view prompt, int colour, std::string& 
   if (!code.empty()) shown += "\x01" + std::string(code) + "\x02";
   shown += prompt;
   if (!code.empty()) shown += "\x01" + std::string(normal_colour) + "\x02";
+  flush_before_read();
   return line_edit_read(shown, line);
 }
 
 edited_line console_read_input_line(std::string& line) {
-  std::fflush(stdout);
+  flush_before_read();
   line.clear();
   const bool tty = console_input_is_tty();
-  auto next = [tty]() { return tty ? terminal_byte() : std::getc(stdin); };
+  auto next = [tty]() { return tty ? terminal_byte() : pipe_char(); };
   int c = next();
   if (c < 0) return interrupted_read(tty) ? edited_line::cancelled : edited_line::ended;
   while (c >= 0 && c != '\n') {
@@ -305,8 +312,30 @@ edited_line console_read_input_line(std::string& line) {
   return edited_line::read;
 }
 
+bool console_wait_input() {
+  // The interrupt key is held back between the look at its flag and the
+  // wait, so a press in between still ends the wait.
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  ::sigprocmask(SIG_BLOCK, &held, &before);
+  bool input = true;
+  for (;;) {
+    if (interrupt_pending()) {
+      input = false;
+      break;
+    }
+    struct pollfd wanted = {STDIN_FILENO, POLLIN, 0};
+    int ready = ::ppoll(&wanted, 1, nullptr, &before);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) break;  // a failure shows in the read
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return input;
+}
+
 void console_break_checking_on() {
-  std::signal(SIGINT, on_interrupt);
+  interrupt_ends_program();
 }
 
 std::string_view console_check_mark() {

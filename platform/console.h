@@ -13,8 +13,9 @@
 
 #include "platform/line_edit.h"
 
-// Detects whether standard output is a terminal, ignores the interrupt key
-// and arranges that window and colours are reset however the program ends.
+// Detects whether standard output is a terminal, lets the interrupt key
+// raise its flag (see interrupt_start) and arranges that window and colours are reset however the
+// program ends.
 void console_init();
 bool console_is_tty();
 
@@ -75,7 +76,11 @@ edited_line console_edit_line(std::string_view prompt, int colour, std::string& 
 // interrupt key cancels the line.
 edited_line console_read_input_line(std::string& line);
 
-// From the first call on, the interrupt key ends the program.
+// Waits until standard input has something to read; false when the
+// interrupt key was pressed first.
+bool console_wait_input();
+// From the first call on, the interrupt key ends the program (in order: the
+// command loop sees it and ends the session).
 void console_break_checking_on();
 
 // The check mark of the console's character set, as UTF-8.

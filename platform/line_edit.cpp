@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/system.h"
 
 #if defined(KOVA_LIBEDIT)
@@ -45,17 +46,12 @@ std::vector<std::string> completions;  // matches of the completion in progress
 // The library's key reader: one byte of the terminal. An interrupted read
 // with the interrupt flag raised ends the line, and the line is then dropped.
 int read_key(FILE*) {
-  unsigned char c = 0;
-  for (;;) {
-    ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && errno == EINTR) {
-      if (!interrupt_pending()) continue;
-      cancelled = true;
-      return '\n';
-    }
-    return EOF;
+  if (!console_wait_input()) {
+    cancelled = true;
+    return '\n';
   }
+  unsigned char c = 0;
+  return ::read(STDIN_FILENO, &c, 1) == 1 ? c : EOF;
 }
 
 char* next_completion(const char* /*text*/, int state) {

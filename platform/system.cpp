@@ -4,6 +4,7 @@
 #include "platform/system.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -19,8 +20,15 @@ namespace {
 
 std::vector<std::string> args;  // the command-line parameters
 volatile std::sig_atomic_t interrupted = 0;  // the interrupt key was pressed
+volatile std::sig_atomic_t ending = 0;       // a press ends the program
+void (*last_resort)() = nullptr;             // async-signal-safe console reset
+bool scans_may_stop = false;                 // a press ends the running scans
 
 void on_interrupt(int) {
+  if (ending != 0 && interrupted != 0) {
+    if (last_resort != nullptr) last_resort();
+    ::_exit(1);
+  }
   interrupted = 1;
 }
 std::mt19937 generator;         // seeded by random_seed
@@ -118,11 +126,14 @@ int random_below(int n) {
   return static_cast<int>(v % range);
 }
 
-void interrupt_start() {
+void interrupt_start(void (*last_resort_reset)()) {
+  last_resort = last_resort_reset;
   struct sigaction action = {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a waiting read returns
+  // Interrupted reads and writes restart; the waits for input poll, and a
+  // poll is never restarted, so they see the press.
+  action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, nullptr);
 }
 
@@ -132,6 +143,24 @@ bool interrupt_pending() {
 
 void interrupt_clear() {
   interrupted = 0;
+}
+
+void interrupt_ends_program() {
+  ending = 1;
+}
+
+bool interrupt_ending() {
+  return ending != 0;
+}
+
+bool interrupt_set_scan_stop(bool on) {
+  bool was = scans_may_stop;
+  scans_may_stop = on;
+  return was;
+}
+
+bool interrupt_stops_scans() {
+  return scans_may_stop && interrupted != 0;
 }
 
 void program_exit(int code) {

@@ -40,11 +40,21 @@ void random_seed();
 int random_below(int n);
 
 // The interrupt key (SIGINT). Once interrupt_start has run, a press raises a
-// flag that the program polls at safe points, and a read that waits for
-// input returns at once, so the reader can poll it too.
-void interrupt_start();
+// flag that the program polls at safe points (a wait for input polls it
+// too). After interrupt_ends_program, a press still only raises the flag, so
+// that the program can end in order; a second press while the first is still
+// pending calls the last-resort reset (async-signal-safe) and ends the
+// process at once with exit code 1.
+void interrupt_start(void (*last_resort_reset)());
 bool interrupt_pending();
 void interrupt_clear();
+void interrupt_ends_program();
+bool interrupt_ending();  // true after interrupt_ends_program
+// Whether a press ends the scans of relations that are running (they then
+// end as at the last tuple); off unless set. Returns the previous value.
+bool interrupt_set_scan_stop(bool on);
+// The interrupt key was pressed and scans may stop.
+bool interrupt_stops_scans();
 
 // Resets the console and ends the process with the code.
 [[noreturn]] void program_exit(int code);

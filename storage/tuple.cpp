@@ -23,6 +23,7 @@
 #include "access/hashing.h"
 #include "access/index.h"
 #include "platform/heap.h"
+#include "platform/system.h"
 #include "storage/caching.h"
 #include "storage/field.h"
 #include "support/errors.h"
@@ -230,6 +231,8 @@ tuple_scan* scan_open(relation* rel) {
 tuple* scan_next(tuple_scan* scan) {
   if (scan == nullptr || scan->ended) return nullptr;
   scan->count = 0;
+  // The interrupt key ends the scan as the last tuple would.
+  if (scan->started && interrupt_stops_scans()) return scan_end(scan);
   if (scan->started) {
     bool in_step = scan->file_lines == scan->next - 1;
     if ((in_step && text_eof(scan->file)) || cache_at_end(scan->rel->line_cache, scan->next))

@@ -179,4 +179,126 @@ TEST(Console, HistoryIsKeptAcrossRuns) {
   }
 }
 
+// A relation BIG of the USER database with tuples 1..n (N INTEGER, T STRING),
+// long enough that printing it takes a while.
+void write_big_relation(const kova_env& env, int n) {
+  env.write(env.rel_dir("USER") + "/BIG.FLD", "N\r\nINTEGER\r\nT\r\nSTRING\r\n");
+  std::string tuples;
+  for (int i = 1; i <= n; ++i) tuples += std::to_string(i) + "\\ROW" + std::to_string(i) + "\\\r\n";
+  env.write(env.rel_dir("USER") + "/BIG.REL", tuples);
+}
+
+constexpr int big_tuples = 100000;
+const std::string last_big_row = "ROW100000";
+
+// Ctrl-C during a command stops it and brings the prompt back; what the
+// stopped line was making is taken back, and a script that was running
+// stops too. The session goes on.
+TEST(Console, InterruptKeyStopsTheRunningLine) {
+  struct row {
+    const char* name;
+    const char* line;     // typed at the prompt
+    const char* running;  // shown once the line runs
+  };
+  const row rows[] = {
+      {"print", "PRINT BIG\r", "ROW100\r\n"},
+      {"expression", "X = (BIG) PRODUCT (BIG)\r", "X = (BIG) PRODUCT (BIG)\r\n"},
+      {"script", "@ LONG\r", ">>PRINT BIG\r\n"},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    write_big_relation(env, big_tuples);
+    env.write(env.db("USER") + "/SOURCE/LONG.SRC", "PRINT BIG\r\nREPORT after the print\r\n");
+    auto kova = start_on_pty(env);
+    ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << c.name << kova->output();
+    ASSERT_TRUE(at_prompt(*kova)) << c.name;
+    kova->send(c.line);
+    ASSERT_TRUE(kova->wait_for(c.running)) << c.name << "\n" << kova->rest();
+    if (std::string(c.name) != "print") kova->read_for(300);  // let it run a while
+    kova->send("\x03");
+    EXPECT_TRUE(kova->wait_for("Interrupted.\r\n")) << c.name << "\n" << kova->rest();
+    ASSERT_TRUE(at_prompt(*kova)) << c.name << "\n" << kova->rest();
+    kova->send("REPORT still here\r");
+    EXPECT_TRUE(kova->wait_for("Reported: STILL HERE\r\n")) << c.name << "\n" << kova->rest();
+    ASSERT_TRUE(at_prompt(*kova)) << c.name;
+    kova->send("EXIT\r");
+    EXPECT_EQ(kova->wait_exit(), 0) << c.name;
+    const std::string& out = kova->output();
+    EXPECT_FALSE(contains(out, last_big_row)) << c.name;
+    EXPECT_FALSE(contains(out, "Returned.")) << c.name;
+    EXPECT_FALSE(contains(out, "Reported: AFTER THE PRINT")) << c.name;
+    EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/X.REL")) << c.name;
+    EXPECT_TRUE(env.exists(env.rel_dir("USER") + "/BIG.REL")) << c.name;
+  }
+}
+
+TEST(Console, InterruptKeyAtThePromptClearsTheLine) {
+  kova_env env;
+  auto kova = start_on_pty(env);
+  ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>."));
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("REPORT DROPPED");
+  ASSERT_TRUE(kova->wait_for("DROPPED"));
+  kova->send("\x03");
+  ASSERT_TRUE(at_prompt(*kova)) << kova->rest();
+  kova->send("REPORT KEPT\r");
+  EXPECT_TRUE(kova->wait_for("Reported: KEPT\r\n")) << kova->rest();
+  kova->send("EXIT\r");
+  EXPECT_EQ(kova->wait_exit(), 0);
+  EXPECT_FALSE(contains(kova->output(), "Reported: REPORT")) << kova->output();
+  EXPECT_FALSE(contains(kova->output(), "Reported: DROPPED")) << kova->output();
+  EXPECT_FALSE(contains(kova->output(), "Interrupted.")) << kova->output();
+}
+
+// After BREAK the interrupt key ends the program, still in order: the
+// session's temporary relations are removed and the terminal is put back.
+TEST(Console, InterruptKeyAfterBreakEndsTheProgramInOrder) {
+  const std::string whole_screen =
+      "\x1b"
+      "7\x1b[r\x1b"
+      "8";
+  for (const char* when : {"at_prompt", "during_print"}) {
+    kova_env env;
+    write_big_relation(env, big_tuples);
+    auto kova = start_on_pty(env);
+    ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << when;
+    ASSERT_TRUE(at_prompt(*kova));
+    kova->send("T = (BIG) SELECT (N = '7')\r");
+    ASSERT_TRUE(kova->wait_for("T Returned.")) << when << kova->rest();
+    ASSERT_TRUE(env.exists(env.rel_dir("USER") + "/T.TMP")) << when;  // a result is temporary
+    ASSERT_TRUE(at_prompt(*kova));
+    kova->send("BREAK\r");
+    ASSERT_TRUE(at_prompt(*kova));
+    if (std::string(when) == "during_print") {
+      kova->send("PRINT BIG\r");
+      ASSERT_TRUE(kova->wait_for("ROW100\r\n")) << when;
+    }
+    kova->send("\x03");
+    EXPECT_EQ(kova->wait_exit(), 1) << when << "\n" << kova->rest();
+    EXPECT_TRUE(contains(kova->rest(), "Closing database [USER]")) << when << kova->rest();
+    EXPECT_TRUE(contains(kova->rest(), whole_screen)) << when;
+    EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/T.REL")) << when;
+    EXPECT_TRUE(env.exists(env.rel_dir("USER") + "/BIG.REL")) << when;
+  }
+}
+
+// HELP pages one page at a time on a terminal; Q or Esc at the page's key
+// wait returns to the prompt.
+TEST(Console, QuitKeysEndHelpPaging) {
+  for (const char* key : {"q", "\x1b"}) {
+    kova_env env;
+    auto kova = start_on_pty(env);
+    ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>."));
+    ASSERT_TRUE(at_prompt(*kova));
+    kova->send("HELP\r");
+    ASSERT_TRUE(kova->wait_for("Press any key to display the next page...")) << kova->rest();
+    kova->send(key);
+    ASSERT_TRUE(at_prompt(*kova)) << kova->rest();
+    kova->send("EXIT\r");
+    EXPECT_EQ(kova->wait_exit(), 0);
+    EXPECT_EQ(count_of(kova->output(), "Press any key to display the next page..."), 1)
+        << kova->output();
+  }
+}
+
 }  // namespace

@@ -124,6 +124,12 @@ bool pty_session::wait_for(const std::string& text, int timeout_ms) {
   }
 }
 
+void pty_session::read_for(int ms) {
+  auto deadline = steady::now() + std::chrono::milliseconds(ms);
+  for (int left = ms; left > 0 && read_some(left); left = ms_left(deadline)) {
+  }
+}
+
 void pty_session::resize(int columns, int lines) {
   struct winsize size = {};
   size.ws_col = static_cast<unsigned short>(columns);

@@ -33,6 +33,8 @@ class pty_session {
   // the start) and moves that point past it. False when the time runs out or
   // the program ends first.
   bool wait_for(const std::string& text, int timeout_ms = 10000);
+  // Reads whatever the program writes for the given time.
+  void read_for(int ms);
   // Sets a new terminal size (the program receives SIGWINCH).
   void resize(int columns, int lines);
   // Waits for the program's end and reads what is left; the exit code, 128 +
