@@ -130,9 +130,10 @@ bool scans_may_stop(const line_record& line) {
 void take_back(database* db, relation* result, const std::vector<const relation*>& before) {
   if (result == nullptr || db != loop.current_db) return;
   if (std::find(before.begin(), before.end(), result) != before.end()) return;
-  for (const rtion_cell* c = loop.relation_stack != nullptr ? loop.relation_stack->top : nullptr;
-       c != nullptr; c = c->next) {
-    if (c->item == result) return;  // the stack will remove it
+  for (const rtion_stack::cell* c = loop.relation_stack != nullptr ? loop.relation_stack->top
+                                                                   : nullptr;
+       c != nullptr; c = c->below) {
+    if (c->item.rel == result) return;  // the stack will remove it
   }
   relation_discard(db, result);
 }
