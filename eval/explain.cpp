@@ -44,6 +44,13 @@ struct explain_state {
 // One value a pattern may know: nullopt where the node's tuple is not known.
 using pattern = std::vector<std::optional<std::string>>;
 
+// The text group an operation takes: the third group of the three-group
+// forms (none when an optional one is missing), else the second.
+std::string node_text(const parse_node* node, const operation_entry* op) {
+  if (op == nullptr || !takes_third_group(op->form)) return node->g2.str();
+  return node->rest.empty() ? std::string() : node->g3.str();
+}
+
 bool run_node(explain_state& st, const parse_node* node) {
   if (node->refused) return false;
   node_run run;
@@ -78,7 +85,8 @@ bool run_node(explain_state& st, const parse_node* node) {
     a.right = st.runs[node->right].result;
   }
   a.left_text = node->g1;
-  a.text = op->form == operand_form::two_and_text ? node->g3 : node->g2;
+  const std::string text = node_text(node, op);
+  a.text = text;
   long long start = clock_microseconds();
   run.result = apply_operation(st.db, node->operation, a, "");
   run.micros = clock_microseconds() - start;
@@ -100,8 +108,9 @@ std::string node_label(const parse_node* node) {
   }
   const operation_entry* op = operation_find(node->operation);
   std::string label = command_word(node->operation);
-  if (op != nullptr && takes_text(op->form))
-    label += " (" + (op->form == operand_form::two_and_text ? node->g3 : node->g2).str() + ")";
+  std::string text = node_text(node, op);
+  if (op != nullptr && (takes_text(op->form) || (takes_third_group(op->form) && !text.empty())))
+    label += " (" + text + ")";
   return label;
 }
 
