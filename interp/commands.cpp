@@ -12,6 +12,7 @@
 #include "eval/explain.h"
 #include "eval/rt_stack.h"
 #include "interp/dialogue.h"
+#include "interp/exercises.h"
 #include "interp/help.h"
 #include "interp/input.h"
 #include "interp/line.h"
@@ -373,6 +374,15 @@ command_result run_command(command_code code, std::string& rest) {
       break;
     case code_explain:
       explain_command(loop.current_db, rest);
+      break;
+    case code_exercises:
+      exercises_command(loop.current_db);
+      break;
+    case code_exercise:
+      exercise_command(loop.current_db, rest);
+      break;
+    case code_check:
+      check_command(loop.current_db, rest);
       break;
     default:
       // Operator words are expressions; the loop evaluates them.

@@ -14,6 +14,7 @@
 #include "eval/operation.h"
 #include "eval/parser.h"
 #include "interp/commands.h"
+#include "interp/exercises.h"
 #include "interp/input.h"
 #include "interp/line.h"
 #include "interp/session.h"
@@ -160,6 +161,8 @@ void run_line(const std::string& text) {
     return;
   }
   if (announce) announce_result(result, line.result_name);
+  if (line.kind != line_kind::command && result != nullptr)
+    note_expression(db, relation_name(result), line.expression_text);
 }
 
 // After a line that the interrupt key stopped: the message, a running
