@@ -22,6 +22,32 @@ int type_of_word(const std::string& word) {
   return -1;
 }
 
+// A value an INTEGER attribute can hold: empty (no value), or a whole
+// number, an optional sign and digits only.
+bool is_integer_value(const std::string& value) {
+  std::size_t i = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
+  if (i == value.size()) return value.empty();
+  for (; i < value.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(value[i]))) return false;
+  return true;
+}
+
+// Asks for the value of d's attribute, echoed into the copy file, until one is
+// accepted: a value that is no whole number would fail every later
+// comparison of an INTEGER attribute, so it is error 35 and asked for again.
+// False at the end of input.
+bool ask_value(const datum* d, std::string& value) {
+  std::string name = d->fld != nullptr ? d->fld->name.str() : "";
+  for (;;) {
+    out_write("Enter data for field " + name + ": ");
+    if (!console_read_line(value)) return false;
+    value = upper_case(value);
+    copy_writeln(value);
+    if (d->fld == nullptr || d->fld->type != type_integer || is_integer_value(value)) return true;
+    errorproc(35, name + ": " + value);
+  }
+}
+
 }  // namespace
 
 relation* tuple_enter(relation* rel) {
@@ -30,19 +56,18 @@ relation* tuple_enter(relation* rel) {
   for (;;) {
     for (int i = 1; i <= rel->attribute_count && i <= max_attributes; ++i) {
       datum* d = t->tdatum[i];
-      out_write("Enter data for field " + (d->fld != nullptr ? d->fld->name.str() : "") + ": ");
       std::string value;
-      if (!console_read_line(value)) {
+      if (!ask_value(d, value)) {
         // The end of input ends the entry; the unfinished tuple is dropped.
         tuple_dispose(t);
         return rel;
       }
-      value = upper_case(value);
       d->value = value;
-      copy_writeln(value);
     }
     file_pos position = 0;
     tuple_write(t, position);
+    if (position < 0)
+      out_writeln("Duplicate entry! That tuple is in " + relation_name(rel) + " already.");
     out_write("Again? (Y/N): ");
     std::string answer;
     bool more = console_read_line(answer);

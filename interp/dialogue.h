@@ -10,7 +10,10 @@
 #include "storage/records.h"
 
 // ADD: asks for the values of tuple after tuple and writes each, until the
-// user answers N or the input ends; gives rel back (nil for nil).
+// user answers N or the input ends; gives rel back (nil for nil). A value of
+// an INTEGER attribute must be empty or a whole number (else error 35 and
+// the field is asked for again); a tuple the relation holds already is
+// reported ("Duplicate entry!") and not written.
 relation* tuple_enter(relation* rel);
 // Asks "Remove existing files associated with error? (Y/N) : " and echoes
 // the key; true when it is Y. The relation retrieval's orphan question.

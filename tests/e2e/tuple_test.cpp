@@ -21,12 +21,15 @@ std::string emp_file(const kova_env& env) {
 TEST(TupleE2E, AddAsksAgainUntilN) {
   kova_env env;
   run_result r = env.run(std::string(emp) +
-                         "ADD EMP\nsmith\n100\nno\nJones\n200\n\nback\\slash\n-\nN\n"
+                         "ADD EMP\nsmith\n100\nno\nJones\n200\n\nback\\slash\n\nN\n"
                          "ADD EMP\nSMITH\n100\nn\n"  // a duplicate, ended by lower-case n
                          "PRINT EMP\nEXIT\n");
   EXPECT_EQ(r.code, 0);
-  const std::string ask = "Enter data for field NAME: Enter data for field SAL: Again? (Y/N): ";
-  EXPECT_TRUE(contains(session(r), ">" + ask + ask + ask + "\n>" + ask + "\n>")) << r.out;
+  const std::string fields = "Enter data for field NAME: Enter data for field SAL: ";
+  const std::string ask = fields + "Again? (Y/N): ";
+  const std::string duplicate = fields + "Duplicate entry! That tuple is in EMP already.\n";
+  EXPECT_TRUE(contains(session(r), ">" + ask + ask + ask + "\n>" + duplicate + "Again? (Y/N): \n>"))
+      << r.out;
   EXPECT_EQ(emp_file(env), "SMITH\\100\\\r\nJONES\\200\\\r\nBACK\\\\SLASH\\-\\\r\n");
   EXPECT_TRUE(in_order(
       session(r), {"Relation: EMP", "SMITH                     100\n",
@@ -37,6 +40,24 @@ TEST(TupleE2E, AddAsksAgainUntilN) {
                        {"Enter data for field NAME: SMITH\r\nEnter data for field SAL: 100\r\n"
                         "Again? (Y/N): no\r\nEnter data for field NAME: JONES\r\n",
                         "Again? (Y/N): N\r\n\r\n>ADD EMP\r\n", "Again? (Y/N): n\r\n"}))
+      << env.read(env.copy_file());
+}
+
+// An INTEGER attribute takes an empty value or a whole number only; the
+// field is asked for again after error 35.
+TEST(TupleE2E, AddRefusesValuesThatAreNoWholeNumber) {
+  kova_env env;
+  run_result r = env.run(std::string(emp) + "ADD EMP\nsmith\nabc\n1.5\n 7\n-12\nY\nx\n\nN\nEXIT\n");
+  EXPECT_EQ(emp_file(env), "SMITH\\-12\\\r\nX\\-\\\r\n") << r.out;
+  const std::string sal = "Enter data for field SAL: ";
+  EXPECT_TRUE(in_order(
+      session(r), {sal + "Error: #35: Not a valid integer.\nSAL: ABC\n",
+                   sal + "Error: #35: Not a valid integer.\nSAL: 1.5\n",
+                   sal + "Error: #35: Not a valid integer.\nSAL:  7\n", sal + "Again? (Y/N): "}))
+      << r.out;
+  EXPECT_EQ(count_of(r.out, "Error: #35"), 3) << r.out;
+  // The copy file shows every value typed, the refused ones too.
+  EXPECT_TRUE(in_order(env.read(env.copy_file()), {"SAL: ABC\r\n", "SAL: 1.5\r\n", "SAL: -12\r\n"}))
       << env.read(env.copy_file());
 }
 
