@@ -33,7 +33,17 @@ struct chain_node {
 
 namespace {
 
-using chain = std::unordered_set<std::string>;
+// Hash and equality that take a plain view, so a lookup makes no copy.
+struct key_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+struct key_equal {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
+using chain = std::unordered_set<std::string, key_hash, key_equal>;
 
 // Byte offsets within a .HSH record (see hashing.h).
 constexpr int record_chain = 0;
@@ -198,13 +208,23 @@ void hashing_insert(hash_table*& table, std::string_view key, int bucket) {
   // Any chain number outside the table is recomputed from the key.
   int b = (bucket >= 0 && bucket < hash_chains) ? bucket : hashing_bucket(key);
   chain& c = table->chains[b];
-  std::string k(key);
-  if (c.find(k) != c.end()) {
+  if (c.find(key) != c.end()) {
     out_directln("Duplicate entry!");
     return;
   }
-  chain_add(table, c, std::move(k));
+  chain_add(table, c, std::string(key));
   table->changed = true;
+}
+
+bool hashing_add(hash_table*& table, std::string_view key) {
+  if (table == nullptr) hashing_create(table);
+  ensure_loaded(table);
+  key = node_key(key);
+  chain& c = table->chains[hashing_bucket(key)];
+  if (c.find(key) != c.end()) return false;
+  chain_add(table, c, std::string(key));
+  table->changed = true;
+  return true;
 }
 
 bool hashing_lookup(const hash_table* table, std::string_view key, std::string& found_key) {
@@ -212,7 +232,7 @@ bool hashing_lookup(const hash_table* table, std::string_view key, std::string& 
   ensure_loaded(table);
   key = node_key(key);
   const chain& c = table->chains[hashing_bucket(key)];
-  auto at = c.find(std::string(key));
+  auto at = c.find(key);
   if (at == c.end()) return false;
   found_key = *at;
   return true;

@@ -32,6 +32,10 @@ void hashing_create(hash_table*& table);
 // hash_compute_bucket); a nil table is made first. A key present already
 // gives "Duplicate entry!" and the table is unchanged.
 void hashing_insert(hash_table*& table, std::string_view key, int bucket);
+// Inserts key (cut to 255 characters) into its own chain unless it is there
+// already: true when it was added. Nothing is reported. A nil table is made
+// first.
+bool hashing_add(hash_table*& table, std::string_view key);
 // True when key is stored, with the stored key in found_key; false for nil.
 bool hashing_lookup(const hash_table* table, std::string_view key, std::string& found_key);
 bool hashing_contains(const hash_table* table, std::string_view key);

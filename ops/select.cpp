@@ -19,6 +19,7 @@
 #include "storage/tuple.h"
 #include "support/errors.h"
 #include "support/output.h"
+#include "support/settings.h"
 #include "support/text.h"
 
 namespace {
@@ -274,9 +275,106 @@ void build_condition_list(std::string condition, condition_list& list) {
   }
 }
 
+namespace {
+
+const relation* relation_of(const tuple* t) {
+  if (t == nullptr || t->tdatum[1] == nullptr) return nullptr;
+  return t->tdatum[1]->rel;
+}
+
+// What check_fld finds for the operand on the pair, as a compiled operand.
+compiled_operand compile_operand(const std::string& operand, const tuple* t, const tuple* tuple1) {
+  compiled_operand c;
+  c.type = type_untyped;
+  if (is_literal(operand)) {
+    c.value = operand.substr(0, operand.size() - 1);
+    return c;
+  }
+  int slot = t == nullptr ? 0 : tff(t, operand);
+  if (slot == 0) {
+    if (is_number(operand)) c.value = operand;
+    return c;
+  }
+  c.side = t == tuple1 ? 1 : 2;
+  c.slot = slot;
+  c.type = t->tdatum[slot]->fld->type;
+  return c;
+}
+
+// Takes one comparison apart as evaluate does, for pairs like this one.
+compiled_comparison compile_comparison(std::string text, const tuple* tuple1, const tuple* tuple2) {
+  trim_leading(text);
+  trim_trailing(text);
+  std::string first;
+  take_first_operand(text, first);
+  const tuple* first_tuple = operand_tuple(first, tuple1, tuple2, false);
+  int code = get_comparison(text);
+  std::string second;
+  get_operand(second, text);
+  trim_trailing(second);
+  const tuple* second_tuple = operand_tuple(second, tuple1, tuple2, false);
+  compiled_comparison c;
+  c.first = compile_operand(first, first_tuple, tuple1);
+  c.second = compile_operand(second, second_tuple, tuple1);
+  if (code >= 0 && code < comparison_count) c.comparison = comparison_table[code].code;
+  return c;
+}
+
+void compile_list(condition_list& list, const tuple* tuple1, const tuple* tuple2) {
+  const relation* rel1 = relation_of(tuple1);
+  const relation* rel2 = relation_of(tuple2);
+  if (list.compiled_valid && list.compiled_rel1 == rel1 && list.compiled_rel2 == rel2 &&
+      list.compiled_nil1 == (tuple1 == nullptr) && list.compiled_nil2 == (tuple2 == nullptr))
+    return;
+  for (int i = 0; i < list.count; ++i)
+    list.compiled[i] = compile_comparison(list.entries[i].text, tuple1, tuple2);
+  list.compiled_valid = true;
+  list.compiled_rel1 = rel1;
+  list.compiled_rel2 = rel2;
+  list.compiled_nil1 = tuple1 == nullptr;
+  list.compiled_nil2 = tuple2 == nullptr;
+}
+
+std::string_view operand_value(const compiled_operand& c, const tuple* tuple1,
+                               const tuple* tuple2) {
+  if (c.side == 0) return c.value;
+  const tuple* t = c.side == 1 ? tuple1 : tuple2;
+  return t->tdatum[c.slot]->value.str();
+}
+
+bool compiled_holds(const compiled_comparison& c, const tuple* tuple1, const tuple* tuple2) {
+  if (c.comparison == 0) return false;
+  return compare_values(operand_value(c.first, tuple1, tuple2),
+                        operand_value(c.second, tuple1, tuple2), c.first.type, c.second.type,
+                        c.comparison);
+}
+
+}  // namespace
+
+bool condition_single_equality(condition_list& list, const tuple* tuple1, const tuple* tuple2,
+                               int& slot1, int& slot2, bool& numeric) {
+  if (list.count != 1 || tuple1 == nullptr || tuple2 == nullptr) return false;
+  compile_list(list, tuple1, tuple2);
+  const compiled_comparison& c = list.compiled[0];
+  if (c.comparison != '=' || c.first.side == 0 || c.second.side == 0 ||
+      c.first.side == c.second.side)
+    return false;
+  const compiled_operand& one = c.first.side == 1 ? c.first : c.second;
+  const compiled_operand& two = c.first.side == 1 ? c.second : c.first;
+  slot1 = one.slot;
+  slot2 = two.slot;
+  numeric = one.type == type_integer && two.type == type_integer;
+  return true;
+}
+
 bool condition_holds(condition_list& list, const tuple* tuple1, const tuple* tuple2) {
-  for (int i = 0; i < list.count; ++i) {
-    list.entries[i].result = evaluate(list.entries[i].text, tuple1, tuple2);
+  if (settings.trace) {
+    for (int i = 0; i < list.count; ++i)
+      list.entries[i].result = evaluate(list.entries[i].text, tuple1, tuple2);
+  } else {
+    compile_list(list, tuple1, tuple2);
+    for (int i = 0; i < list.count; ++i)
+      list.entries[i].result = compiled_holds(list.compiled[i], tuple1, tuple2);
   }
   if (list.count == 0) return true;
   bool acc = list.entries[0].result;

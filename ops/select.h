@@ -4,6 +4,7 @@
 // to right for every tuple or pair.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,33 @@ struct condition_entry {
   bool result = true;              // the comparison's result for the tuple in hand
 };
 
+// One operand of a comparison as it is read for every pair: a value of
+// tuple1 or tuple2 (by slot), or a fixed value.
+struct compiled_operand {
+  int side = 0;           // 0 the fixed value, 1 tuple1, 2 tuple2
+  int slot = 0;           // the attribute's slot when side is 1 or 2
+  std::string value;      // the fixed value when side is 0
+  std::uint8_t type = 0;  // the type compare_values is given
+};
+
+struct compiled_comparison {
+  compiled_operand first, second;
+  char comparison = 0;  // compare_values' character; 0 when the operator is unknown
+};
+
 struct condition_list {
   condition_entry entries[max_comparisons];  // entries[0..count-1], in condition order
   int count = 0;                             // entries in use
   bool too_long = false;                     // the condition held more comparisons than fit
+  // The entries taken apart for pairs of tuples of these relations (whose
+  // tuples are nil or not as given); made at the first pair and kept while
+  // the pairs' relations stay the same.
+  compiled_comparison compiled[max_comparisons];
+  bool compiled_valid = false;
+  const relation* compiled_rel1 = nullptr;
+  const relation* compiled_rel2 = nullptr;
+  bool compiled_nil1 = false;
+  bool compiled_nil2 = false;
 };
 
 // Builds the list from a condition text; reports a condition that is too long.
@@ -37,8 +61,16 @@ void build_condition_list(std::string condition, condition_list& list);
 // every operand is known.
 bool condition_attributes_known(const condition_list& list, relation* rel1, relation* rel2,
                                 std::string_view what);
-// Evaluates every entry on (tuple1, tuple2) and combines left to right.
+// Evaluates every entry on (tuple1, tuple2) and combines left to right. The
+// entries are taken apart once for a run of pairs of the same relations; with
+// TRACE on every comparison is taken apart again, as its trace lines show.
 bool condition_holds(condition_list& list, const tuple* tuple1, const tuple* tuple2);
+// True when the list is one equality of an attribute of tuple1's relation
+// and one of tuple2's (in either order), so that the pairs it holds for can
+// be found by value: slot1 and slot2 are the attributes' slots, numeric
+// whether the values compare as numbers. Takes the list apart for the pair.
+bool condition_single_equality(condition_list& list, const tuple* tuple1, const tuple* tuple2,
+                               int& slot1, int& slot2, bool& numeric);
 // One comparison "operand operator operand" on the pair. An attribute
 // operand names tuple1 unless it is qualified by another relation's name
 // (then tuple2). False when the operator is missing or unknown.

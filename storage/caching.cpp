@@ -60,7 +60,9 @@ bool cache_at_end(const tuple_cache* cache, int position) {
 }
 
 void cache_clear(tuple_cache* cache) {
-  if (cache == nullptr) return;
+  if (cache == nullptr ||
+      (cache->file_size == -1 && cache->current_slot == 1 && cache->slots[1].position == 0))
+    return;
   for (cache_slot& slot : cache->slots) slot = cache_slot{};
   cache->current_slot = 1;
   cache->file_size = -1;

@@ -352,14 +352,12 @@ void tuple_write(tuple* t, file_pos& position) {
   position = -1;
   relation* rel = relation_of(t);
   if (rel == nullptr) return;
-  std::string key = tuple_key(t);
-  if (hashing_contains(rel->hash_table, key)) {
+  if (!hashing_add(rel->hash_table, tuple_key(t))) {
     trace("TRACE> Attempt to write duplicate tuple");
     return;
   }
   position = tuple_append(t);
   indexes_update(t, rel->name.str(), position, index_list);
-  hashing_insert(rel->hash_table, key, hash_compute_bucket);
 }
 
 void tuple_file_buffer(relation* rel) {
