@@ -197,18 +197,14 @@ std::string get_value(const unsigned char* at) {
 void key_encode(const idx_key& key, unsigned char* record) {
   std::memset(record, 0, key_record_size);
   put_u16le(record, static_cast<std::uint16_t>(key.position));
-  put_value(record + value_offset(0), key.primary_values[1]);
-  put_value(record + value_offset(1), key.primary_values[2]);
-  put_value(record + value_offset(2), key.secondary_values[1]);
-  put_value(record + value_offset(3), key.secondary_values[2]);
+  for (int k = key_primary1; k <= key_secondary2; ++k)
+    put_value(record + value_offset(k), key_value(key, k));
 }
 
 void key_decode(const unsigned char* record, idx_key& key) {
   key.position = get_u16le(record);
-  key.primary_values[1] = get_value(record + value_offset(0));
-  key.primary_values[2] = get_value(record + value_offset(1));
-  key.secondary_values[1] = get_value(record + value_offset(2));
-  key.secondary_values[2] = get_value(record + value_offset(3));
+  for (int k = key_primary1; k <= key_secondary2; ++k)
+    key_set_value(key, k, get_value(record + value_offset(k)));
 }
 
 // The largest position held by a tree, -1 for an empty tree.
@@ -462,11 +458,25 @@ idx_ref_node* index_find_key(const idx_struct* list, const relation* rel,
 
 // --- keys and trees ---------------------------------------------------------
 
+std::string_view key_value(const idx_key& key, int k) {
+  std::size_t start = 0;
+  for (int i = 0; i < k; ++i) start += key.lengths[i];
+  return std::string_view(key.values).substr(start, key.lengths[k]);
+}
+
+void key_set_value(idx_key& key, int k, std::string_view value) {
+  value = value.substr(0, max_text);
+  std::size_t start = 0;
+  for (int i = 0; i < k; ++i) start += key.lengths[i];
+  key.values.replace(start, key.lengths[k], value);
+  key.lengths[k] = static_cast<std::uint8_t>(value.size());
+}
+
 bool key_less(const idx_key& a, const idx_key& b) {
   for (int i = 1; i <= 2; ++i)
-    if (byte_less(a.primary_values[i], b.primary_values[i])) return true;
+    if (byte_less(key_primary(a, i), key_primary(b, i))) return true;
   for (int i = 1; i <= 2; ++i)
-    if (byte_less(a.secondary_values[i], b.secondary_values[i])) return true;
+    if (byte_less(key_secondary(a, i), key_secondary(b, i))) return true;
   return false;
 }
 
@@ -474,8 +484,8 @@ bool key_same(const idx_key& a, const idx_key& b) {
   int primary = 0;
   int secondary = 0;
   for (int i = 1; i <= 2; ++i) {
-    if (a.primary_values[i].str() == b.primary_values[i].str()) ++primary;
-    if (a.secondary_values[i].str() == b.secondary_values[i].str()) ++secondary;
+    if (key_primary(a, i) == key_primary(b, i)) ++primary;
+    if (key_secondary(a, i) == key_secondary(b, i)) ++secondary;
   }
   return primary == 1 && secondary == 1;
 }
@@ -505,8 +515,8 @@ void index_tuple_key(const tuple* t, idx_ref_node* d, file_pos position) {
     return t->tdatum[slot]->value;
   };
   for (int i = 1; i <= 2; ++i) {
-    key.primary_values[i] = value_of(d->primary_keys[i]);
-    key.secondary_values[i] = value_of(d->secondary_keys[i]);
+    key_set_value(key, i - 1, value_of(d->primary_keys[i]));
+    key_set_value(key, i + 1, value_of(d->secondary_keys[i]));
   }
   key.position = position;
   keyinsert(key, d->root);

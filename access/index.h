@@ -26,17 +26,36 @@
 // not stored, since its record could not say where its tuple is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "storage/records.h"
 #include "support/stack.h"
 
+// Numbers of a key's four values, in the order of the key record's fields.
+constexpr int key_primary1 = 0;
+constexpr int key_primary2 = 1;
+constexpr int key_secondary1 = 2;
+constexpr int key_secondary2 = 3;
+
 struct idx_key {
-  file_pos position = 0;          // byte offset of the tuple's line in its tuple file
-  bstr<255> primary_values[3];    // [1], [2]: values of the primary key attributes
-  bstr<255> secondary_values[3];  // [1], [2]: values of the secondary key attributes
+  file_pos position = 0;         // byte offset of the tuple's line in its tuple file
+  std::string values;            // the four values (at most 255 characters each) run together
+  std::uint8_t lengths[4] = {};  // the length of each value in values
 };
+
+// Value k (key_primary1 .. key_secondary2) of a key.
+std::string_view key_value(const idx_key& key, int k);
+// Sets value k, cut to 255 characters.
+void key_set_value(idx_key& key, int k, std::string_view value);
+// Primary and secondary value i (1 or 2), as the descriptors number them.
+inline std::string_view key_primary(const idx_key& key, int i) {
+  return key_value(key, i - 1);
+}
+inline std::string_view key_secondary(const idx_key& key, int i) {
+  return key_value(key, i + 1);
+}
 
 struct idx_node {
   int count = 0;               // keys held, 1..4

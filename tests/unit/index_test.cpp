@@ -18,8 +18,8 @@ namespace {
 
 idx_key key_of(const std::string& v1, const std::string& v2 = "", file_pos position = 0) {
   idx_key k;
-  k.primary_values[1] = v1;
-  k.primary_values[2] = v2;
+  key_set_value(k, key_primary1, v1);
+  key_set_value(k, key_primary2, v2);
   k.position = position;
   return k;
 }
@@ -30,7 +30,7 @@ std::vector<std::string> walk(idx_node* root) {
   np_stack* stack = np_create_stack();
   int slot = 0;
   for (idx_node* n = tree_first(root, slot, stack); n != nullptr; n = tree_next(n, slot, stack))
-    seen.push_back(n->keys[slot].primary_values[1].str() + "@" +
+    seen.push_back(std::string(key_primary(n->keys[slot], 1)) + "@" +
                    std::to_string(n->keys[slot].position));
   if (root != nullptr) {
     EXPECT_EQ(stack, nullptr) << "the walk disposes its stack at the end";
@@ -41,7 +41,7 @@ std::vector<std::string> walk(idx_node* root) {
 
 std::vector<std::string> node_values(const idx_node* n) {
   std::vector<std::string> v;
-  for (int i = 1; i <= n->count; ++i) v.push_back(n->keys[i].primary_values[1]);
+  for (int i = 1; i <= n->count; ++i) v.emplace_back(key_primary(n->keys[i], 1));
   return v;
 }
 
@@ -121,10 +121,10 @@ TEST(IndexTree, KeyComparison) {
   EXPECT_FALSE(key_same(key_of("A"), key_of("B")));
   idx_key a = key_of("A", "X");
   idx_key b = key_of("A", "Y");
-  a.secondary_values[1] = "S";
-  b.secondary_values[1] = "S";
-  a.secondary_values[2] = "1";
-  b.secondary_values[2] = "2";
+  key_set_value(a, key_secondary1, "S");
+  key_set_value(b, key_secondary1, "S");
+  key_set_value(a, key_secondary2, "1");
+  key_set_value(b, key_secondary2, "2");
   EXPECT_TRUE(key_same(a, b));
 
   // Whichever comes second is placed by the comparisons made on its way down.
@@ -140,11 +140,11 @@ TEST(IndexTree, DuplicateKeyIsRefused) {
   idx_node* root = nullptr;
   // One primary and one secondary value equal: the same key.
   idx_key a = key_of("A", "X");
-  a.secondary_values[1] = "S";
-  a.secondary_values[2] = "1";
+  key_set_value(a, key_secondary1, "S");
+  key_set_value(a, key_secondary2, "1");
   idx_key b = key_of("A", "Y");
-  b.secondary_values[1] = "S";
-  b.secondary_values[2] = "2";
+  key_set_value(b, key_secondary1, "S");
+  key_set_value(b, key_secondary2, "2");
   keyinsert(a, root);
   testing::internal::CaptureStdout();
   keyinsert(b, root);
