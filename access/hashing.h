@@ -68,5 +68,5 @@ hash_table* hash_relation(relation* rel);
 // the tuples with the message "No hash table exists for relation ... -
 // Creating... Done." and stored at once unless the relation is temporary.
 void hash_attach(relation* rel);
-// The keys of one chain in order, for tests and the file writer.
+// For tests: the keys of one chain in order.
 void hashing_chain_keys(const hash_table* table, int chain, std::vector<std::string>& keys);
