@@ -2,7 +2,10 @@
 // result relation: the recursive prefix evaluator, the recursive infix
 // evaluator, and the iterative parser, which builds a binary tree of parse
 // nodes and then executes it bottom-up. Operation words are the command
-// table's words and codes.
+// table's words and codes; each evaluator finds the groups and the word its
+// own way and runs the operation through apply_operation, whose table says
+// which groups the operation takes. An expression must use its whole text:
+// a word or group left over is error 24.
 //
 // The iterative parser never recurses: the build walks the tree over parent
 // links and the two "done" flags of each node, execution keeps the nodes
