@@ -92,8 +92,12 @@ bool resolve(std::string operand, const sql_operand& first, const sql_operand* s
     return true;
   }
   const sql_operand* side = &first;
+  // An unquoted number is a literal unless the operand has an attribute of
+  // that name; its point is no qualifier.
+  double number = 0;
+  bool numeric = text_to_number(operand, number);
   std::size_t point = operand.find('.');
-  if (point != std::string::npos) {
+  if (point != std::string::npos && !numeric) {
     std::string qualifier = operand.substr(0, point);
     operand.erase(0, point + 1);
     if (qualifier != first.relation || first.relation.empty()) side = second;
@@ -108,6 +112,11 @@ bool resolve(std::string operand, const sql_operand& first, const sql_operand* s
         return true;
       }
     }
+  }
+  if (numeric) {
+    out.literal = true;
+    out.value = operand;
+    return true;
   }
   return no_sql("Attribute " + wanted + " is not an attribute of the operand.");
 }
