@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 
+#include "eval/operation.h"
 #include "eval/parser.h"
 #include "ops/datatype.h"
+#include "ops/grouping.h"
 #include "ops/rows.h"
 #include "ops/select.h"
+#include "ops/sorting.h"
 #include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
@@ -287,6 +290,20 @@ bool translate_set(translator& tr, std::uint8_t code, const sql_source& left,
   return true;
 }
 
+// The join word of a pair operation.
+const char* join_word(std::uint8_t code) {
+  switch (code) {
+    case code_leftjoin:
+      return " LEFT JOIN ";
+    case code_rightjoin:
+      return " RIGHT JOIN ";
+    case code_fulljoin:
+      return " FULL JOIN ";
+    default:
+      return " JOIN ";
+  }
+}
+
 bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
                     const sql_source& right, const std::string& condition, sql_source& out) {
   bool alias = left.table.empty() || right.table.empty() || left.table == right.table;
@@ -317,7 +334,163 @@ bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
   sql_operand second{right.relation, rq, right.columns};
   std::string on;
   if (!sql_condition(condition, first, &second, on)) return false;
-  out.query += " JOIN " + rfrom + " ON " + (on.empty() ? std::string("1 = 1") : on);
+  out.query += join_word(code) + rfrom + " ON " + (on.empty() ? std::string("1 = 1") : on);
+  return true;
+}
+
+// Two values of attributes that the operators matching on shared names
+// find equal: as numbers when both are INTEGER, else as text; an empty
+// value matches none (an empty number is NULL already, an empty text is '').
+std::string match_term(const std::string& lq, const attribute_info& a, const std::string& rq,
+                       const attribute_info& b) {
+  std::string l = lq + "." + sql_identifier(a.name);
+  std::string r = rq + "." + sql_identifier(b.name);
+  if (a.type == type_integer && b.type == type_integer) return l + " = " + r;
+  std::string term = (a.type == type_integer ? "CAST(" + l + " AS TEXT)" : l) + " = " +
+                     (b.type == type_integer ? "CAST(" + r + " AS TEXT)" : r);
+  if (a.type != type_integer) term += " AND " + l + " <> ''";
+  return term;
+}
+
+// The match of every attribute the two share by name, "" when none.
+std::string shared_match(const std::string& lq, const std::vector<attribute_info>& left,
+                         const std::string& rq, const std::vector<attribute_info>& right) {
+  std::string out;
+  for (const attribute_info& a : left)
+    for (const attribute_info& b : right)
+      if (a.name == b.name) out += (out.empty() ? "" : " AND ") + match_term(lq, a, rq, b);
+  return out;
+}
+
+bool translate_natural(translator& tr, const sql_source& left, const sql_source& right,
+                       sql_source& out) {
+  bool alias = left.table.empty() || right.table.empty() || left.table == right.table;
+  std::string lq, rq;
+  std::string lfrom = from_item(tr, left, lq, alias);
+  std::string rfrom = from_item(tr, right, rq, alias);
+  std::string list;
+  out.columns = left.columns;
+  for (const attribute_info& a : left.columns)
+    list += (list.empty() ? "" : ", ") + lq + "." + sql_identifier(a.name);
+  for (const attribute_info& b : right.columns) {
+    bool shared = false;
+    for (const attribute_info& a : left.columns) shared = shared || a.name == b.name;
+    if (shared) continue;
+    out.columns.push_back(b);
+    list += ", " + rq + "." + sql_identifier(b.name);
+  }
+  std::string on = shared_match(lq, left.columns, rq, right.columns);
+  out.query = "SELECT DISTINCT " + list + " FROM " + lfrom +
+              (on.empty() ? " CROSS JOIN " + rfrom : " JOIN " + rfrom + " ON " + on);
+  return true;
+}
+
+bool translate_semi(translator& tr, std::uint8_t code, const sql_source& left,
+                    const sql_source& right, std::string condition, sql_source& out) {
+  std::string lq, rq;
+  std::string lfrom = from_item(tr, left, lq, true);
+  std::string rfrom = from_item(tr, right, rq, true);
+  trim_leading(condition);
+  std::string where;
+  if (condition.empty()) {
+    where = shared_match(lq, left.columns, rq, right.columns);
+  } else {
+    sql_operand first{left.relation, lq, left.columns};
+    sql_operand second{right.relation, rq, right.columns};
+    if (!sql_condition(condition, first, &second, where)) return false;
+  }
+  out.columns = left.columns;
+  out.query = "SELECT DISTINCT " + lq + ".* FROM " + lfrom + " WHERE " +
+              (code == code_antijoin ? "NOT " : "") + "EXISTS (SELECT * FROM " + rfrom +
+              (where.empty() ? std::string() : " WHERE " + where) + ")";
+  return true;
+}
+
+bool translate_divide(translator& tr, const sql_source& left, const sql_source& right,
+                      sql_source& out) {
+  std::vector<attribute_info> kept;
+  for (const attribute_info& a : left.columns) {
+    bool in_divisor = false;
+    for (const attribute_info& b : right.columns) in_divisor = in_divisor || a.name == b.name;
+    if (!in_divisor) kept.push_back(a);
+  }
+  bool fits = !kept.empty() && kept.size() + right.columns.size() == left.columns.size();
+  if (!fits) return no_sql("The operands of DIVIDE do not fit.");
+  std::string q1, q2, q3;
+  std::string from1 = from_item(tr, left, q1, true);
+  std::string from2 = from_item(tr, right, q2, true);
+  std::string from3 = from_item(tr, left, q3, true);
+  std::string list;
+  for (const attribute_info& a : kept)
+    list += (list.empty() ? "" : ", ") + q1 + "." + sql_identifier(a.name);
+  std::string inner = shared_match(q3, left.columns, q1, kept) + " AND " +
+                      shared_match(q3, left.columns, q2, right.columns);
+  if (right.columns.empty()) inner = shared_match(q3, left.columns, q1, kept);
+  out.columns = kept;
+  out.query = "SELECT DISTINCT " + list + " FROM " + from1 + " WHERE NOT EXISTS (SELECT * FROM " +
+              from2 + " WHERE NOT EXISTS (SELECT * FROM " + from3 + " WHERE " + inner + "))";
+  return true;
+}
+
+bool translate_group(translator& tr, const sql_source& child, const std::string& text,
+                     sql_source& out) {
+  group_spec spec;
+  if (!read_group_spec(text, child.columns, spec)) return false;  // it has said why
+  std::string list, groups;
+  for (int g : spec.grouping) {
+    std::string column = sql_identifier(child.columns[static_cast<std::size_t>(g)].name);
+    list += (list.empty() ? "" : ", ") + column;
+    groups += (groups.empty() ? "" : ", ") + column;
+  }
+  for (const aggregate_spec& a : spec.aggregates) {
+    std::string value;
+    if (a.column >= 0) {
+      const attribute_info& c = child.columns[static_cast<std::size_t>(a.column)];
+      value = sql_identifier(c.name);
+      if (c.type != type_integer) value = "NULLIF(" + value + ", '')";  // empty is missing
+    }
+    std::string term;
+    switch (a.function) {
+      case aggregate_function::count:
+        term = "COUNT(" + (a.column < 0 ? std::string("*") : value) + ")";
+        break;
+      case aggregate_function::sum:
+        term = "SUM(" + value + ")";
+        break;
+      case aggregate_function::min:
+        term = "MIN(" + value + ")";
+        break;
+      case aggregate_function::max:
+        term = "MAX(" + value + ")";
+        break;
+      case aggregate_function::avg:
+        term = "CAST(ROUND(AVG(" + value + ")) AS INTEGER)";
+        break;
+    }
+    list += (list.empty() ? "" : ", ") + term + " AS " + sql_identifier(a.name);
+  }
+  out.columns = group_attributes(spec, child.columns);
+  out.query = "SELECT " + list + " FROM " + from_single(tr, child);
+  if (!groups.empty()) out.query += " GROUP BY " + groups;
+  return true;
+}
+
+bool translate_sort(translator& tr, const sql_source& child, const std::string& text,
+                    sql_source& out) {
+  std::vector<sort_key> keys;
+  if (!read_sort_keys(text, child.columns, keys)) return false;  // it has said why
+  std::string order;
+  for (const sort_key& k : keys) {
+    const attribute_info& c = child.columns[static_cast<std::size_t>(k.column)];
+    order += (order.empty() ? "" : ", ") + sql_identifier(c.name);
+    // An empty number comes first, and last when descending.
+    if (c.type == type_integer)
+      order += k.descending ? " DESC NULLS LAST" : " NULLS FIRST";
+    else if (k.descending)
+      order += " DESC";
+  }
+  out.columns = child.columns;
+  out.query = "SELECT DISTINCT * FROM " + from_single(tr, child) + " ORDER BY " + order;
   return true;
 }
 
@@ -354,6 +527,29 @@ bool translate(translator& tr, const parse_node* node, sql_source& out) {
       if (node->operation == code_product || node->operation == code_join)
         return translate_pair(tr, node->operation, left, right, node->g3.str(), out);
       return translate_set(tr, node->operation, left, right, out);
+    case code_njoin:
+    case code_divide:
+    case code_semijoin:
+    case code_antijoin:
+    case code_leftjoin:
+    case code_rightjoin:
+    case code_fulljoin:
+      if (node->left == nullptr || node->right == nullptr || !translate(tr, node->left, left) ||
+          !translate(tr, node->right, right))
+        return false;
+      if (node->operation == code_njoin) return translate_natural(tr, left, right, out);
+      if (node->operation == code_divide) return translate_divide(tr, left, right, out);
+      if (node->operation == code_semijoin || node->operation == code_antijoin)
+        return translate_semi(tr, node->operation, left, right,
+                              node->rest.empty() ? std::string() : node->g3.str(), out);
+      return translate_pair(tr, node->operation, left, right, node->g3.str(), out);
+    case code_group:
+    case code_sort:
+      if (node->left == nullptr || !translate(tr, node->left, left)) return false;
+      return node->operation == code_group ? translate_group(tr, left, node->g2.str(), out)
+                                           : translate_sort(tr, left, node->g2.str(), out);
+    case code_smjoin:
+      return no_sql("SMJOIN has no SQL form; JOIN with the same condition has.");
     case code_rename:
       return no_sql("RENAME changes the database; it is no query.");
     default:

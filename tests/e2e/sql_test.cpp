@@ -1,6 +1,7 @@
-// SQL out: the query text SQL shows for a table of expressions over the
-// COMPANY database (conditions bracketed as KOVA combines them, the second
-// operand's names for set operators, renamed columns of products), the
+// SQL out: the query text SQL shows for tables of expressions over the
+// COMPANY and SUPPLY databases (conditions bracketed as KOVA combines them,
+// the second operand's names for set operators, renamed columns of
+// products, matches on shared names, division, grouping, sorting), the
 // expressions it refuses, the table statements of EXPORT to a .sql file, and
 // the queries run in the sqlite3 client against the exported tables giving
 // KOVA's own results.
@@ -71,6 +72,45 @@ const sql_case sql_cases[] = {
     {"duplicate", "(DEPT) DUPLICATE", "SELECT DISTINCT * FROM DEPT;"},
 };
 
+// The operators that match on shared names, divide, group, sort and keep
+// unmatched tuples, over SUPPLY.
+const sql_case supply_cases[] = {
+    {"natural join", "(S) NJOIN (SPJ)",
+     "SELECT DISTINCT S.SNO, S.SNAME, S.STATUS, S.CITY, SPJ.PNO, SPJ.JNO, SPJ.QTY FROM S JOIN SPJ "
+     "ON S.SNO = SPJ.SNO AND S.SNO <> '';"},
+    {"semi-join on shared names", "(S) SEMIJOIN (SPJ)",
+     "SELECT DISTINCT T1.* FROM S AS T1 WHERE EXISTS (SELECT * FROM SPJ AS T2 WHERE T1.SNO = "
+     "T2.SNO AND T1.SNO <> '');"},
+    {"anti-join", "(S) ANTIJOIN (SPJ)",
+     "SELECT DISTINCT T1.* FROM S AS T1 WHERE NOT EXISTS (SELECT * FROM SPJ AS T2 WHERE T1.SNO = "
+     "T2.SNO AND T1.SNO <> '');"},
+    {"semi-join on a condition", "(S) SEMIJOIN (J) (S.CITY = J.CITY)",
+     "SELECT DISTINCT T1.* FROM S AS T1 WHERE EXISTS (SELECT * FROM J AS T2 WHERE T1.CITY = "
+     "T2.CITY);"},
+    {"division", "((SPJ) PROJECT (SNO, PNO)) DIVIDE (((P) SELECT (SHADE = 'RED')) PROJECT (PNO))",
+     "SELECT DISTINCT T2.SNO FROM (SELECT DISTINCT SNO, PNO FROM SPJ) AS T2 WHERE NOT EXISTS "
+     "(SELECT * FROM (SELECT DISTINCT PNO FROM (SELECT DISTINCT * FROM P WHERE SHADE = 'RED') AS "
+     "T1) AS T3 WHERE NOT EXISTS (SELECT * FROM (SELECT DISTINCT SNO, PNO FROM SPJ) AS T4 WHERE "
+     "T4.SNO = T2.SNO AND T4.SNO <> '' AND T4.PNO = T3.PNO AND T4.PNO <> ''));"},
+    {"grouping",
+     "(SPJ) GROUP (SNO; COUNT AS N, SUM(QTY) AS TOTAL, AVG(QTY) AS MEAN, MIN(PNO) AS LOW)",
+     "SELECT SNO, COUNT(*) AS N, SUM(QTY) AS TOTAL, CAST(ROUND(AVG(QTY)) AS INTEGER) AS MEAN, "
+     "MIN(NULLIF(PNO, '')) AS LOW FROM SPJ GROUP BY SNO;"},
+    {"one group", "(S) GROUP (COUNT AS N, MAX(STATUS) AS TOP)",
+     "SELECT COUNT(*) AS N, MAX(STATUS) AS TOP FROM S;"},
+    {"sorting", "(P) SORT (WEIGHT DESC, PNAME)",
+     "SELECT DISTINCT * FROM P ORDER BY WEIGHT DESC NULLS LAST, PNAME;"},
+    {"left join", "(S) LEFTJOIN (J) (S.CITY = J.CITY)",
+     "SELECT DISTINCT S.SNO, S.SNAME, S.STATUS, S.CITY, J.JNO, J.JNAME, J.CITY AS \"J.CITY\" FROM "
+     "S LEFT JOIN J ON S.CITY = J.CITY;"},
+    {"right join", "(S) RIGHTJOIN (J) (S.CITY = J.CITY)",
+     "SELECT DISTINCT S.SNO, S.SNAME, S.STATUS, S.CITY, J.JNO, J.JNAME, J.CITY AS \"J.CITY\" FROM "
+     "S RIGHT JOIN J ON S.CITY = J.CITY;"},
+    {"full join", "(J) FULLJOIN (S) (J.CITY = S.CITY)",
+     "SELECT DISTINCT J.JNO, J.JNAME, J.CITY, S.SNO, S.SNAME, S.STATUS, S.CITY AS \"S.CITY\" FROM "
+     "J FULL JOIN S ON J.CITY = S.CITY;"},
+};
+
 // The lines SQL showed (the prompt taken off), in order.
 std::vector<std::string> shown_queries(const std::string& out) {
   std::vector<std::string> queries;
@@ -81,16 +121,21 @@ std::vector<std::string> shown_queries(const std::string& out) {
   return queries;
 }
 
-TEST(SqlE2E, QueryTextOfEachExpression) {
+void expect_query_texts(const char* db, const std::vector<sql_case>& cases) {
   kova_env env;
-  std::string input = "USE COMPANY\n";
-  for (const sql_case& c : sql_cases) input += std::string("SQL ") + c.expression + "\n";
+  std::string input = std::string("USE ") + db + "\n";
+  for (const sql_case& c : cases) input += std::string("SQL ") + c.expression + "\n";
   run_result r = env.run(input + "EXIT\n");
   EXPECT_FALSE(contains(r.out, "Error: #72")) << r.out;
   std::vector<std::string> queries = shown_queries(r.out);
-  ASSERT_EQ(queries.size(), std::size(sql_cases)) << r.out;
+  ASSERT_EQ(queries.size(), cases.size()) << r.out;
   for (std::size_t i = 0; i < queries.size(); ++i)
-    EXPECT_EQ(queries[i], sql_cases[i].query) << sql_cases[i].name;
+    EXPECT_EQ(queries[i], cases[i].query) << cases[i].name;
+}
+
+TEST(SqlE2E, QueryTextOfEachExpression) {
+  expect_query_texts("COMPANY", {std::begin(sql_cases), std::end(sql_cases)});
+  expect_query_texts("SUPPLY", {std::begin(supply_cases), std::end(supply_cases)});
 }
 
 TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
@@ -107,6 +152,9 @@ TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
        "Attribute WAGE is not an attribute"},
       {"incompatible union", "(EMP) UNION (DEPT)", "The operands of UNION have different"},
       {"rename", "RENAME (EMP) (STAFF)", "RENAME changes the database; it is no query."},
+      {"sort-merge join", "(EMP) SMJOIN (DEPT) (EMP.DNO = DEPT.DNO)", "SMJOIN has no SQL form"},
+      {"a divisor with every attribute", "(DEPT) DIVIDE (DEPT)",
+       "The operands of DIVIDE do not fit."},
   };
   kova_env env;
   std::string input = "USE COMPANY\n";
@@ -146,22 +194,15 @@ std::string command_output(const std::string& command) {
   return out;
 }
 
-std::vector<std::string> sorted_lines(const std::string& text, std::size_t skip) {
-  std::vector<std::string> lines = lines_of(text);
-  lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(skip, lines.size())));
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
-TEST(SqlE2E, QueriesGiveKovasResultsInSqlite) {
-  if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "the sqlite3 client is not installed";
+// Runs every case's query in sqlite3 on the tables EXPORT wrote and compares
+// its rows with KOVA's result of the expression (in order for a SORT).
+void expect_sqlite_agrees(const char* db, const std::vector<std::string>& tables,
+                          const std::vector<sql_case>& cases) {
   kova_env env;
-  std::string input = "USE COMPANY\n";
-  for (const char* rel : {"EMP", "DEPT", "PROJ", "ASSIGN"})
-    input += std::string("EXPORT ") + rel + " TO " + rel + ".sql\n";
+  std::string input = std::string("USE ") + db + "\n";
+  for (const std::string& t : tables) input += "EXPORT " + t + " TO " + t + ".sql\n";
   int n = 0;
-  for (const sql_case& c : sql_cases) {
+  for (const sql_case& c : cases) {
     std::string name = "R" + std::to_string(++n);
     // A relation alone is no new relation: it is exported itself.
     std::string made =
@@ -171,23 +212,40 @@ TEST(SqlE2E, QueriesGiveKovasResultsInSqlite) {
   }
   run_result r = env.run(input + "EXIT\n");
   std::vector<std::string> queries = shown_queries(r.out);
-  ASSERT_EQ(queries.size(), std::size(sql_cases)) << r.out;
+  ASSERT_EQ(queries.size(), cases.size()) << r.out;
+  std::string all = "cat";
+  for (const std::string& t : tables) all += " " + t + ".SQL";
   for (std::size_t i = 0; i < queries.size(); ++i) {
     std::string query_file = env.root() + "/q" + std::to_string(i + 1) + ".sql";
     env.write(query_file, queries[i] + "\n");
     // The tables as EXPORT wrote them; values printed between bars, NULL
-    // as nothing, as KOVA's CSV has them (COMPANY's values hold no commas).
-    std::string run = "cd '" + env.root() +
-                      "' && cat EMP.SQL DEPT.SQL PROJ.SQL ASSIGN.SQL > all.sql && "
-                      "sqlite3 :memory: '.read all.sql' '.read " +
-                      query_file + "' 2>&1";
+    // as nothing, as KOVA's CSV has them (the examples' values hold no commas).
+    std::string run = "cd '" + env.root() + "' && " + all +
+                      " > all.sql && sqlite3 :memory: '.read all.sql' '.read " + query_file +
+                      "' 2>&1";
     std::string from_sqlite = command_output(run);
     std::string from_kova = env.read(env.root() + "/R" + std::to_string(i + 1) + ".CSV");
+    ASSERT_FALSE(from_kova.empty()) << cases[i].name << "\n" << r.out;
     std::replace(from_kova.begin(), from_kova.end(), ',', '|');
-    ASSERT_FALSE(from_kova.empty()) << sql_cases[i].name << "\n" << r.out;
-    EXPECT_EQ(sorted_lines(from_sqlite, 0), sorted_lines(from_kova, 1)) << sql_cases[i].name << "\n"
-                                                                        << queries[i];
+    bool ordered = contains(queries[i], " ORDER BY ");
+    std::vector<std::string> kova_rows = lines_of(from_kova);
+    kova_rows.erase(kova_rows.begin());
+    std::vector<std::string> sqlite_rows = lines_of(from_sqlite);
+    if (!ordered) {
+      std::sort(kova_rows.begin(), kova_rows.end());
+      std::sort(sqlite_rows.begin(), sqlite_rows.end());
+    }
+    EXPECT_EQ(sqlite_rows, kova_rows) << cases[i].name << "\n" << queries[i];
   }
+}
+
+TEST(SqlE2E, QueriesGiveKovasResultsInSqlite) {
+  if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "the sqlite3 client is not installed";
+  expect_sqlite_agrees("COMPANY", {"EMP", "DEPT", "PROJ", "ASSIGN"},
+                       {std::begin(sql_cases), std::end(sql_cases)});
+  expect_sqlite_agrees("SUPPLY", {"S", "P", "J", "SPJ"},
+                       {std::begin(supply_cases), std::end(supply_cases)});
 }
 
 }  // namespace
