@@ -439,6 +439,13 @@ TEST(EvalConditions, WordsNumbersAndUnknownAttributes) {
        "A = T.E",
        {"<missing>"},
        {"Error: #5: Attribute not found.\nJoin: T.E\n", "E67 could not be accessed/created."}},
+      {"unknown attribute in a sort-merge join",
+       "E68",
+       "SMJOIN",
+       {"R", "T"},
+       "R.A = T.E",
+       {"<missing>"},
+       {"Error: #5: Attribute not found.\nSMJOIN: T.E\n", "E68 could not be accessed/created."}},
   };
   for (const lines_t* evaluator : {&iterative_parser, &infix_evaluator, &prefix_evaluator}) {
     std::vector<row> table;
