@@ -116,6 +116,37 @@ int failure_code() {
   return errno != 0 ? errno : EIO;
 }
 
+// Bytes record writes may still put into files before the disk counts as
+// full (KOVA_FAIL_WRITE_AFTER, tests only); -1 for no limit.
+long long record_budget() {
+  static long long budget = [] {
+    std::string text = env_get("KOVA_FAIL_WRITE_AFTER");
+    char* end = nullptr;
+    long long n = text.empty() ? -1 : std::strtoll(text.c_str(), &end, 10);
+    return (n < 0 || end == nullptr || *end != '\0') ? -1LL : n;
+  }();
+  return budget;
+}
+
+// Writes all of text to the descriptor; 0, or the error code of the write
+// that failed (some bytes may have been written then).
+int write_all(int fd, std::string_view text) {
+  static long long written = 0;  // bytes of record writes so far
+  long long budget = record_budget();
+  std::size_t allowed = text.size();
+  if (budget >= 0 && written + static_cast<long long>(text.size()) > budget)
+    allowed = budget > written ? static_cast<std::size_t>(budget - written) : 0;
+  std::size_t done = 0;
+  while (done < allowed) {
+    ssize_t n = ::write(fd, text.data() + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failure_code();
+    done += static_cast<std::size_t>(n);
+  }
+  written += static_cast<long long>(done);
+  return done == text.size() ? 0 : ENOSPC;
+}
+
 int open_stream(std::FILE*& handle, std::string& resolved, std::string_view path,
                 const char* mode) {
   resolved = resolve_path(path);
@@ -230,15 +261,26 @@ long file_line_count(std::string_view path) {
   long lines = 0;
   char buffer[1 << 16];
   char last = '\n';
+  bool after_cr = false;  // the byte before this buffer was a CR
   for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, handle)) > 0;) {
-    for (const char* at = buffer;
-         (at = static_cast<const char*>(std::memchr(at, '\n', got - (at - buffer)))) != nullptr;
-         ++at)
-      ++lines;
+    if (!after_cr && std::memchr(buffer, '\r', got) == nullptr) {
+      for (const char* at = buffer;
+           (at = static_cast<const char*>(std::memchr(at, '\n', got - (at - buffer)))) != nullptr;
+           ++at)
+        ++lines;
+    } else {
+      // A CR ends a line, and an LF right after it belongs to that end.
+      for (std::size_t i = 0; i < got; ++i) {
+        if (buffer[i] == '\n' && !after_cr) ++lines;
+        if (buffer[i] == '\r') ++lines;
+        after_cr = buffer[i] == '\r';
+      }
+    }
     last = buffer[got - 1];
+    after_cr = last == '\r';
   }
   std::fclose(handle);
-  return last == '\n' ? lines : lines + 1;
+  return last == '\n' || last == '\r' ? lines : lines + 1;
 }
 
 int make_dir(std::string_view path) {
@@ -324,6 +366,13 @@ bool text_read_line(text_file& file, std::string& line) {
   std::size_t n = static_cast<std::size_t>(got);
   if (buffer[n - 1] == '\n') --n;
   if (n > 0 && buffer[n - 1] == '\r') --n;
+  // A lone CR ends a line too: what follows it is read again as the next.
+  if (const void* cr = std::memchr(buffer, '\r', n)) {
+    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - buffer);
+    if (::fseeko(file.handle, static_cast<off_t>(end + 1) - static_cast<off_t>(got), SEEK_CUR) != 0)
+      io_fatal(failure_code(), "seek", file.path);
+    n = end;
+  }
   line.assign(buffer, n);
   return true;
 }
@@ -358,6 +407,33 @@ std::int64_t text_size(text_file& file) {
   struct stat st;
   if (::fstat(::fileno(file.handle), &st) != 0) io_fatal(errno, "size", file.path);
   return static_cast<std::int64_t>(st.st_size);
+}
+
+void text_write_record(text_file& file, std::string_view text) {
+  if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
+  // Whatever waits in the stream goes first, so the record is written
+  // straight to the file after it and nothing of it is left in a buffer.
+  if (std::fflush(file.handle) != 0) io_fatal(failure_code(), "write", file.path);
+  int fd = ::fileno(file.handle);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) io_fatal(failure_code(), "write", file.path);
+  int code = write_all(fd, text);
+  if (code != 0) {
+    // A part of the record would join the next one written: cut it off.
+    if (::ftruncate(fd, st.st_size) != 0) code = failure_code();
+    io_fatal(code, "write", file.path);
+  }
+}
+
+bool file_ends_line(std::string_view path) {
+  int fd = ::open(resolve_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat st;
+  char last = '\n';
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
+    last = '\n';
+  ::close(fd);
+  return last == '\n' || last == '\r';
 }
 
 void text_close(text_file& file) {

@@ -5,6 +5,12 @@
 // Every operation that KOVA checks itself returns an I/O result code: 0 for
 // success, otherwise the operating system's error number. Failures that KOVA
 // does not check end the program through io_fatal().
+//
+// For tests only: when the environment variable KOVA_FAIL_WRITE_AFTER holds a
+// number n, record writes (text_write_record) behave as on a disk that is
+// full after n bytes: the bytes up to the n-th reach the file, the write that
+// passes it stops there and fails with ENOSPC, and every later one fails at
+// once. Nothing else reads the variable; a normal run never sets it.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +74,8 @@ int text_open_read(text_file& file, std::string_view path);
 int text_create(text_file& file, std::string_view path);  // creates or truncates
 int text_append(text_file& file, std::string_view path);  // creates when missing
 bool text_is_open(const text_file& file);
-// Reads the next line without its line end. False at the end of the file.
+// Reads the next line without its line end: CR LF, a lone LF or a lone CR.
+// False at the end of the file.
 bool text_read_line(text_file& file, std::string& line);
 // True when no character is left to read (or the file is not open).
 bool text_eof(text_file& file);
@@ -78,6 +85,14 @@ void text_writeln(text_file& file, std::string_view text);  // text and CR LF
 void text_flush(text_file& file);
 // Size of the open file in bytes, what waits in its buffer included.
 std::int64_t text_size(text_file& file);
+// Writes text to a file opened with text_append and flushes it, as one
+// record: when any of it cannot be written, the file is cut back to the size
+// it had before, so no part of the record stays, and the program ends
+// through io_fatal().
+void text_write_record(text_file& file, std::string_view text);
+// True when the file is empty or missing, or its last byte ends a line (CR or
+// LF): a line appended to it then starts a line of its own.
+bool file_ends_line(std::string_view path);
 void text_close(text_file& file);  // no effect on a closed file
 
 // A file opened for byte access.

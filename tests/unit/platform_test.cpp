@@ -124,9 +124,9 @@ TEST(PlatformFiles, TextLinesCrLfWrittenEitherRead) {
   byte_close(raw);
   EXPECT_EQ(bytes, "one\r\ntwo\r\n\r\n");
 
-  // Mixed line ends and a last line without one.
+  // Mixed line ends, lone CRs among them, and a last line without one.
   ASSERT_EQ(byte_create(raw, path), 0);
-  const char mixed[] = "a\r\nb\n\nc";
+  const char mixed[] = "a\r\nb\n\nc\rd\r\re";
   byte_write(raw, mixed, sizeof mixed - 1);
   byte_close(raw);
   std::vector<std::string> lines;
@@ -135,7 +135,16 @@ TEST(PlatformFiles, TextLinesCrLfWrittenEitherRead) {
   while (text_read_line(f, line)) lines.push_back(line);
   EXPECT_TRUE(text_eof(f));
   text_close(f);
-  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c", "d", "", "e"}));
+  EXPECT_EQ(file_line_count(path), 7);
+  EXPECT_FALSE(file_ends_line(path));
+  for (const char* ended : {"x\r", "x\n", ""}) {
+    ASSERT_EQ(text_create(f, path), 0);
+    text_write(f, ended);
+    text_close(f);
+    EXPECT_TRUE(file_ends_line(path)) << ended;
+  }
+  EXPECT_TRUE(file_ends_line(t.root + "/MISSING.TXT"));
 
   EXPECT_NE(text_open_read(f, t.root + "/MISSING.TXT"), 0);
   EXPECT_FALSE(text_is_open(f));
