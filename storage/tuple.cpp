@@ -7,7 +7,10 @@
 // relation is put into the file before the next one is written; those of a
 // temporary relation (the results operators build) wait in the stream's
 // buffer until the relation is read, made permanent or closed. Lines are read
-// whole, so whatever was written reads back unchanged.
+// whole, so whatever was written reads back unchanged; a lone CR ends a line
+// too. Every tuple starts a line of its own: after a last line without its
+// line end, one is written first. A tuple of a permanent relation is written
+// whole or not at all: a failed write cuts the file back to its size before.
 //
 // Every read goes through a scan record of its own: its file, the ordinal of
 // the next tuple, the lines taken from its file and the tuple in hand, so two
@@ -328,20 +331,32 @@ void tuple_parse(std::string_view line, tuple* t, int& count) {
 file_pos tuple_append(const tuple* t) {
   relation* rel = relation_of(t);
   if (rel == nullptr) return -1;
+  file_pos known = rel->tuple_size;  // the size this record last wrote to
   if (!text_is_open(rel->append_text)) {
     int code = text_append(rel->append_text, rel->tuple_path);
     if (code != 0) io_fatal(code, "append", rel->tuple_path);
     rel->tuple_size = text_size(rel->append_text);
+    known = -1;
   }
   // The file of a permanent relation can also grow through another record
   // of the same files, so its size is taken from the file.
   if (!rel->temporary) rel->tuple_size = text_size(rel->append_text);
-  file_pos position = rel->tuple_size;
-  std::string line = tuple_line(t, rel->attribute_count);
+  std::string line;
+  // A last line without its line end (a crash, a hand edit) would take this
+  // tuple in: the tuple gets a line of its own. Only a file this record did
+  // not write last can end so.
+  if (rel->tuple_size > 0 && rel->tuple_size != known && !file_ends_line(rel->tuple_path))
+    line = "\r\n";
+  file_pos position = rel->tuple_size + static_cast<file_pos>(line.size());
+  line += tuple_line(t, rel->attribute_count);
   line += "\r\n";
-  text_write(rel->append_text, line);
+  if (rel->append_buffered) {
+    text_write(rel->append_text, line);
+  } else {
+    // Whole or not at all: a failed write leaves the file as it was.
+    text_write_record(rel->append_text, line);
+  }
   rel->tuple_size += static_cast<file_pos>(line.size());
-  if (!rel->append_buffered) text_flush(rel->append_text);
   // The cached lines and their end marks no longer describe the file.
   cache_clear(rel->line_cache);
   count_tuple(run_state.tuples_written);

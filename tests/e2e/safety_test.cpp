@@ -302,4 +302,50 @@ TEST(SafetyE2E, FailedCreateRelationLeavesNothing) {
   EXPECT_EQ(env.read(dir + "/X.FLD"), "A\r\nSTRING\r\n");
 }
 
+// Every tuple is stored on a line of its own, whatever state the file's
+// last line is in, and a write that fails on a full disk leaves nothing.
+TEST(SafetyE2E, TupleAlwaysOnALineOfItsOwn) {
+  struct row {
+    const char* name;
+    std::string file;      // the tuple file before BRAVO is added
+    std::string expected;  // the tuple file afterwards
+  };
+  const row rows[] = {
+      {"line end cut off", "ALPHA\\", "ALPHA\\\r\nBRAVO\\\r\n"},
+      {"CR of the line end left", "ALPHA\\\r", "ALPHA\\\rBRAVO\\\r\n"},
+      {"lone CR line ends", "ALPHA\\\rZULU\\\r", "ALPHA\\\rZULU\\\rBRAVO\\\r\n"},
+      {"LF line ends", "ALPHA\\\nZULU\\\n", "ALPHA\\\nZULU\\\nBRAVO\\\r\n"},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    const std::string rel = env.rel_dir("USER") + "/S.REL";
+    env.run("CREATE RELATION S (A STRING)\nEXIT\n");
+    env.write(rel, c.file);
+    env.run("ADD S\nBRAVO\nN\nEXIT\n");
+    EXPECT_EQ(env.read(rel), c.expected) << c.name;
+    // After a restart every tuple is there once, and none can come twice.
+    run_result r = env.run("ADD S\nBRAVO\nN\nADD S\nALPHA\nN\nPRINT S\nEXIT\n");
+    EXPECT_EQ(env.read(rel), c.expected) << c.name << "\n" << r.out;
+    const std::string out = session(r);
+    EXPECT_EQ(count_of(out, "\nALPHA\n"), 1) << c.name << "\n" << out;
+    EXPECT_EQ(count_of(out, "\nBRAVO\n"), 1) << c.name << "\n" << out;
+  }
+}
+
+TEST(SafetyE2E, FailedWriteLeavesTheFileAsItWas) {
+  kova_env env;
+  const std::string rel = env.rel_dir("USER") + "/S.REL";
+  env.run("CREATE RELATION S (A STRING)\nADD S\nALPHA\nN\nEXIT\n");
+  ASSERT_EQ(env.read(rel), "ALPHA\\\r\n");
+  // The disk fills three bytes into BRAVO's line.
+  run_result full = env.run("ADD S\nBRAVO\nN\nEXIT\n", {}, {{"KOVA_FAIL_WRITE_AFTER", "3"}});
+  EXPECT_EQ(full.code, 1) << full.out;
+  EXPECT_TRUE(contains(full.out, "Runtime error 28: write ")) << full.out;
+  EXPECT_EQ(env.read(rel), "ALPHA\\\r\n");
+  // With room again, the next tuple is stored whole and alone.
+  run_result r = env.run("ADD S\nCHARLIE\nN\nPRINT S\nEXIT\n");
+  EXPECT_EQ(env.read(rel), "ALPHA\\\r\nCHARLIE\\\r\n");
+  EXPECT_TRUE(contains(session(r), "\nALPHA\nCHARLIE\n")) << session(r);
+}
+
 }  // namespace
