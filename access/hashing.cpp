@@ -119,9 +119,24 @@ void rebuild_into(hash_table* table, relation* rel) {
   out_writeln(" Done.");
 }
 
-// Reads the keys of an opened file when they are needed. A file that held
-// fewer keys than its relation has tuples (keys twice) is replaced by a
-// table built from the tuples.
+// True when table holds the key of every tuple of rel and no other: as many
+// keys as rel has lines (expected), each tuple's key among them. A table of
+// another relation, of random bytes or of keys made another way fails.
+bool holds_tuple_keys(const hash_table* table, relation* rel, long expected) {
+  if (hashing_count(table) != expected) return false;
+  bool all = true;
+  tuple_scan* scan = scan_open(rel);
+  for (tuple* t = scan_next(scan); all && t != nullptr; t = scan_next(scan)) {
+    std::string key(node_key(tuple_key(t)));
+    all = table->chains[hashing_bucket(key)].count(key) != 0;
+  }
+  scan_close(scan);
+  return all;
+}
+
+// Reads the keys of an opened file when they are needed. A file that does
+// not hold the key of every tuple is replaced by a table built from the
+// tuples.
 void ensure_loaded(const hash_table* table) {
   if (table == nullptr || table->pending_path.empty()) return;
   hash_table* t = const_cast<hash_table*>(table);
@@ -132,7 +147,7 @@ void ensure_loaded(const hash_table* table) {
   heap_release(static_cast<std::size_t>(t->pending_count) * sizeof(chain_node));
   t->pending_count = 0;
   read_records(t, path);
-  if (t->owner != nullptr && hashing_count(t) != expected) {
+  if (t->owner != nullptr && !holds_tuple_keys(t, t->owner, expected)) {
     clear_chains(t);
     rebuild_into(t, t->owner);
   }
@@ -334,7 +349,7 @@ void hash_attach(relation* rel) {
   out_write("Loading hash table for relation " + rel->name + "...");
   hashing_load(rel->hash_table, hsh_path);
   out_writeln(" Done.");
-  if (hashing_count(rel->hash_table) != lines) {
+  if (!holds_tuple_keys(rel->hash_table, rel, lines)) {
     clear_chains(rel->hash_table);
     rebuild_into(rel->hash_table, rel);
   }

@@ -414,11 +414,9 @@ int tff(const tuple* t, std::string_view name) {
 }
 
 std::string tuple_key(const tuple* t) {
-  std::string key;
-  for (int i = 1; t != nullptr && i <= max_attributes && key.size() < max_text; ++i) {
-    if (t->tdatum[i] == nullptr) break;
-    key += t->tdatum[i]->value.str();
-  }
+  // The stored line's form: each value ends in a separator, so values that
+  // run together the same way, as (AB, C) and (A, BC), stay apart.
+  std::string key = t == nullptr ? std::string() : tuple_line(t, t->slot_count);
   return key.substr(0, max_text);
 }
 

@@ -73,7 +73,8 @@ void tuple_file_close(relation* rel);
 // Slot number of the attribute named name (upper-cased), 0 when none; the
 // slot it gives holds a datum with its definition.
 int tff(const tuple* t, std::string_view name);
-// The hash key of a tuple: its values run together, cut to 255 characters.
+// The hash key of a tuple: its stored line (tuple_line of all its slots, each
+// value followed by its separator), cut to 255 characters.
 std::string tuple_key(const tuple* t);
 // The values up to the first empty one run together, cut to 255 characters.
 std::string tuple_string(const tuple* t);

@@ -458,7 +458,8 @@ TEST_F(Operators, ProductAndJoin) {
   relation* q = make("Q", "Y STRING", {"BC", "C"});
   result = product(db_, p, q, "");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ(tuples_of(result), (rows{"A,BC", "A,C", "AB,BC"}));
+  EXPECT_EQ(tuples_of(result), (rows{"A,BC", "A,C", "AB,BC", "AB,C"}))
+      << "values that run together alike are still distinct tuples";
 
   // A renamed attribute is cut to 25 characters; it is not tested again.
   relation* longer = make("LONGNAME", "ABCDEFGHIJKLMNOPQRSTUVWXY STRING", {"V"});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "access/hashing.h"
 #include "support/e2e.h"
 
 namespace {
@@ -346,6 +347,69 @@ TEST(SafetyE2E, FailedWriteLeavesTheFileAsItWas) {
   run_result r = env.run("ADD S\nCHARLIE\nN\nPRINT S\nEXIT\n");
   EXPECT_EQ(env.read(rel), "ALPHA\\\r\nCHARLIE\\\r\n");
   EXPECT_TRUE(contains(session(r), "\nALPHA\nCHARLIE\n")) << session(r);
+}
+
+// A .HSH record as the table file holds it: chain, key length, key, ordinal.
+std::string hash_record(const std::string& key, int ordinal) {
+  std::string record(hash_record_size, '\0');
+  record[0] = static_cast<char>(hashing_bucket(key));
+  record[1] = static_cast<char>(key.size());
+  record.replace(2, key.size(), key);
+  record[257] = static_cast<char>(ordinal);
+  return record;
+}
+
+// A stored table with as many records as the relation has tuples is believed
+// only when it holds the key of every tuple; else it is built anew.
+TEST(SafetyE2E, HashTableMustHoldEveryStoredKey) {
+  struct row {
+    const char* name;
+    std::string hsh;  // S.HSH before the run; S holds (AB, C) and (X, Y)
+  };
+  std::string noise;
+  for (int i = 0; i < 2 * hash_record_size; ++i) noise += static_cast<char>((i * 37 + 11) % 256);
+  const row rows[] = {
+      {"another relation's table", hash_record("Q\\", 1) + hash_record("R\\", 1)},
+      {"random bytes", noise},
+      {"keys without separators", hash_record("ABC", 1) + hash_record("XY", 1)},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    const std::string dir = env.rel_dir("USER");
+    const std::string stored = "AB\\C\\\r\nX\\Y\\\r\n";
+    env.run("CREATE RELATION S (A STRING B STRING)\nEXIT\n");
+    env.write(dir + "/S.REL", stored);
+    env.write(dir + "/S.HSH", c.hsh);
+    run_result r = env.run("ADD S\nAB\nC\nY\nX\nY\nN\nEXIT\n");
+    EXPECT_TRUE(contains(session(r), "No hash table exists for relation S - Creating... Done."))
+        << c.name << "\n"
+        << session(r);
+    EXPECT_EQ(env.read(dir + "/S.REL"), stored) << c.name << ": a stored tuple came in again";
+    EXPECT_EQ(env.size(dir + "/S.HSH"), 2 * hash_record_size) << c.name;
+    // The table written back is believed at the next start.
+    r = env.run("ADD S\nAB\nC\nN\nEXIT\n");
+    EXPECT_FALSE(contains(r.out, "No hash table exists for relation S")) << c.name;
+    EXPECT_EQ(env.read(dir + "/S.REL"), stored) << c.name;
+  }
+}
+
+// Distinct tuples whose values run together alike are all kept, by ADD and
+// by the operators, and stay a set after a restart.
+TEST(SafetyE2E, TuplesWhoseValuesRunTogetherAlikeStayDistinct) {
+  kova_env env;
+  const std::string dir = env.rel_dir("USER");
+  run_result r = env.run(
+      "CREATE RELATION P (A STRING B STRING)\nADD P\nAB\nC\nY\nA\nBC\nY\n1\n25\nY\n12\n5\nY\n"
+      "A\nBC\nN\nU = (P) UNION (P)\nCHANGE U\nEXIT\n");
+  const std::string four = "AB\\C\\\r\nA\\BC\\\r\n1\\25\\\r\n12\\5\\\r\n";
+  EXPECT_EQ(env.read(dir + "/P.REL"), four) << session(r);
+  EXPECT_EQ(env.read(dir + "/U.REL"), four) << session(r);
+  r = env.run("ADD P\n1\n25\nN\nV = (P) PROJECT (A, B)\nPRINT V\nEXIT\n");
+  EXPECT_EQ(env.read(dir + "/P.REL"), four);
+  EXPECT_TRUE(contains(session(r),
+                       "\nAB                        C\nA                         BC\n"
+                       "1                         25\n12                        5\n"))
+      << session(r);
 }
 
 }  // namespace

@@ -116,21 +116,23 @@ TEST(TupleLine, EscapeAndUnescape) {
   }
 }
 
-TEST(TupleKey, JoinedValuesCutAt255) {
+TEST(TupleKey, ValuesKeptApartCutAt255) {
   std::string a255(255, 'A');
   struct {
     const char* name;
     values a, b;
     bool same;
   } rows[] = {
-      {"values joined without separators", {"AB", "C"}, {"A", "BC"}, true},
-      {"empty values add nothing", {"", "X"}, {"X", ""}, true},
+      {"values that run together alike", {"AB", "C"}, {"A", "BC"}, false},
+      {"numbers that run together alike", {"1", "25"}, {"12", "5"}, false},
+      {"an empty value keeps its place", {"", "X"}, {"X", ""}, false},
+      {"an empty value is stored as -", {"-", "X"}, {"", "X"}, true},
       {"different keys", {"", "X"}, {"", "Y"}, false},
       {"case is exact", {"a"}, {"A"}, false},
       {"equal first 255 characters", {a255, "X"}, {a255, "Y"}, true},
-      {"differ at character 255",
-       {std::string(254, 'A'), "XZ"},
-       {std::string(254, 'A'), "YZ"},
+      {"differ at character 255, after a separator",
+       {std::string(253, 'A'), "XZ"},
+       {std::string(253, 'A'), "YZ"},
        false},
   };
   for (const auto& r : rows) {
@@ -224,6 +226,7 @@ TEST_F(TupleFiles, WriteRefusesDuplicatesAndGivesBytePositions) {
     bool written;
   } rows[] = {
       {{"AB", "C"}, true},
+      {{"A", "BC"}, true},
       {{"A", "BC"}, false},
       {{"", "X"}, true},
       {{"", "Y"}, true},
@@ -244,14 +247,14 @@ TEST_F(TupleFiles, WriteRefusesDuplicatesAndGivesBytePositions) {
     tuple_dispose(t);
   }
   EXPECT_EQ(env_.read(rel_path(rel)), expected_file);
-  EXPECT_EQ(run_state.tuples_written, 5);
-  EXPECT_EQ(hashing_count(rel->hash_table), 5);
+  EXPECT_EQ(run_state.tuples_written, 6);
+  EXPECT_EQ(hashing_count(rel->hash_table), 6);
   // The line over 255 characters reads back whole.
   values all = scan(rel);
-  ASSERT_EQ(all.size(), 5u);
-  EXPECT_EQ(all[1], "|X");
-  EXPECT_EQ(all[3], "A\\|B\\");
-  EXPECT_EQ(all[4], long_value + "|" + long_value);
+  ASSERT_EQ(all.size(), 6u);
+  EXPECT_EQ(all[2], "|X");
+  EXPECT_EQ(all[4], "A\\|B\\");
+  EXPECT_EQ(all[5], long_value + "|" + long_value);
 }
 
 TEST_F(TupleFiles, BytePositionReadsWalkEveryLine) {
