@@ -5,12 +5,16 @@
 // names that must not become file names, relation files left without their
 // definitions, and relation files damaged by hand.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/e2e.h"
+#include "support/pty.h"
 
 namespace {
 
@@ -139,6 +143,73 @@ TEST(StorageE2E, RestartKeepsRelationsAndDuplicateProtection) {
 
 // A run that ended without closing its databases leaves a .HSH without the
 // keys written since; the next start must not let those tuples in twice.
+// A stored hash table is written again only when its relation changed; a
+// temporary relation's table is never written, not even after a start that
+// had to build it.
+TEST(StorageE2E, HashTableFilesAreWrittenOnlyWhenTheyChange) {
+  kova_env env;
+  const std::string dir = env.rel_dir("USER");
+  const std::string hsh = dir + "/EMP.HSH";
+  env.run("CREATE RELATION EMP NAME STRING SAL INTEGER\nADD EMP\nSMITH\n10\nN\nEXIT\n");
+  const std::string stored = env.read(hsh);
+  ASSERT_EQ(stored.size(), 259u);
+  auto mtime = [&](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mtime;
+  };
+  // An hour back, so that a rewrite within the same second still shows.
+  struct utimbuf past {};
+  past.actime = past.modtime = mtime(hsh) - 3600;
+  ASSERT_EQ(::utime(hsh.c_str(), &past), 0);
+
+  run_result r = env.run("PRINT EMP\nR = (EMP) SELECT (SAL > '5')\nPRINT R\nEXIT\n");
+  EXPECT_TRUE(contains(r.out, "SMITH")) << r.out;
+  EXPECT_EQ(mtime(hsh), past.modtime) << "read, never changed: left alone";
+  EXPECT_EQ(env.read(hsh), stored);
+
+  r = env.run("ADD EMP\nJONES\n20\nN\nEXIT\n");
+  EXPECT_GT(mtime(hsh), past.modtime) << "a tuple added: written";
+  EXPECT_EQ(env.size(hsh), 2 * 259);
+
+  // A temporary relation found at start without its table (as a killed run
+  // leaves one) gets it built, in memory only.
+  env.write(dir + "/LOST.FLD", "X\r\nSTRING\r\n");
+  env.write(dir + "/LOST.REL", "A\\\r\nB\\\r\n");
+  env.write(dir + "/LOST.TMP", "Temporary Indicator file. Do not Delete!\r\nRelation: LOST\r\n");
+  r = env.run("PRINT LOST\nEXIT\n");
+  EXPECT_TRUE(contains(r.out, "No hash table exists for relation LOST - Creating... Done."));
+  EXPECT_TRUE(in_order(r.out, {"Relation: LOST", "A", "B"})) << r.out;
+  EXPECT_FALSE(env.exists(dir + "/LOST.HSH"));
+  EXPECT_FALSE(env.exists(dir + "/LOST.REL")) << "erased at the end as a temporary relation";
+}
+
+// Each tuple ADD writes is in its tuple file before the next is asked for,
+// so a run killed there loses none of them.
+TEST(StorageE2E, AddedTupleIsInItsFileBeforeTheProgramIsKilled) {
+  kova_env env;
+  const std::string rel = env.rel_dir("USER") + "/EMP.REL";
+  env.run("CREATE RELATION EMP NAME STRING SAL INTEGER\nEXIT\n");
+  auto kova = start_on_pty(env);
+  ASSERT_TRUE(kova->wait_for(">")) << kova->output();
+  kova->send("ADD EMP\r");
+  for (const char* value : {"SMITH", "10"}) {
+    ASSERT_TRUE(kova->wait_for(": ")) << kova->output();
+    kova->send(std::string(value) + "\r");
+  }
+  ASSERT_TRUE(kova->wait_for("Again? (Y/N): ")) << kova->output();
+  EXPECT_EQ(env.read(rel), "SMITH\\10\\\r\n") << "before the next tuple starts";
+  kova->send("Y\r");
+  for (const char* value : {"JONES", "20"}) {
+    ASSERT_TRUE(kova->wait_for(": ")) << kova->output();
+    kova->send(std::string(value) + "\r");
+  }
+  ASSERT_TRUE(kova->wait_for("Again? (Y/N): ")) << kova->output();
+  ::kill(kova->pid(), SIGKILL);
+  EXPECT_EQ(kova->wait_exit(), 128 + SIGKILL);
+  EXPECT_EQ(env.read(rel), "SMITH\\10\\\r\nJONES\\20\\\r\n");
+}
+
 TEST(StorageE2E, StaleHashTableIsRebuilt) {
   kova_env env;
   const std::string dir = env.rel_dir("USER");

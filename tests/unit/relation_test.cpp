@@ -145,8 +145,24 @@ TEST_F(CatalogueUnit, AttributeRenameRewritesOnlyThatNameLine) {
   EXPECT_EQ(read(rel_dir() + "/EMP.FLD"), "ENAME\r\nSTRING\r\nSAL\r\nINTEGER\r\n");
   EXPECT_EQ(relation_rename(db, "EMP. sal ", " pay "), emp);  // blanks of bracket groups
   EXPECT_EQ(read(rel_dir() + "/EMP.FLD"), "ENAME\r\nSTRING\r\nPAY\r\nINTEGER\r\n");
+  // The definitions in memory follow: tuples made and read from now on name
+  // the attribute by its new name, and DESCRIBE shows it.
+  tuple_add_text(emp, "SMITH 10", ' ');
+  tuple* t = tuple_new(emp);
+  EXPECT_EQ(tff(t, "PAY"), 2);
+  EXPECT_EQ(tff(t, "SAL"), 0);
+  EXPECT_EQ(t->tdatum[2]->fld, &emp->fields[1]);
+  tuple_dispose(t);
+  printed();
+  fields_describe(emp);
+  EXPECT_EQ(printed(), "ENAME   (STRING)\nPAY   (NUMBER)\n");
   EXPECT_EQ(relation_rename(db, "EMP.PAY", "SAL"), emp);
   EXPECT_FALSE(exists(rel_dir() + "/EMP.FTM"));
+  tuple_scan* scan = scan_open(emp);
+  t = scan_next(scan);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->tdatum[tff(t, "SAL")]->value.str(), "10");
+  scan_close(scan);
   printed();
   EXPECT_EQ(relation_rename(db, "EMP.NOPE", "X"), nullptr);
   EXPECT_NE(printed().find("Error: #5: message 5\nNOPE"), std::string::npos);

@@ -481,6 +481,59 @@ TEST_F(TupleFiles, SlotsBeyondTheAttributes) {
   }
 }
 
+// Each scan record has its own file and place: two scans of one relation
+// interleave without disturbing each other, and a scan by position reads
+// tuples appended after it was opened, also those of a result still being
+// filled.
+TEST_F(TupleFiles, ScansOfOneRelationAtOnceAndByPositionAfterAppends) {
+  for (bool cache : {false, true}) {
+    settings.cache = cache;
+    relation* rel = make(cache ? "TWOC" : "TWO", 1);
+    add_numbered(rel, 1, 3);
+    tuple_scan* a = scan_open(rel);
+    tuple_scan* b = scan_open(rel);
+    values seen;
+    auto take = [&](tuple_scan* s, const char* tag) {
+      tuple* t = scan_next(s);
+      seen.push_back(std::string(tag) + (t == nullptr ? "-" : t->tdatum[1]->value.str()));
+    };
+    take(a, "a");
+    take(b, "b");
+    take(b, "b");
+    take(a, "a");
+    take(b, "b");
+    take(b, "b");
+    take(a, "a");
+    take(a, "a");
+    EXPECT_EQ(seen, (values{"aT1", "bT1", "bT2", "aT2", "bT3", "b-", "aT3", "a-"})) << cache;
+    scan_close(a);
+    scan_close(b);
+  }
+  settings.cache = false;
+  relation* rel = relation_Create(db_, "GROW", true);
+  field_write(rel, "A", type_string);
+  relation_close_files(rel);
+  tuple_file_buffer(rel);  // as an operator fills its result
+  file_pos first = add(rel, {"ONE"});
+  tuple_scan* s = scan_open(rel);
+  file_pos next = 0;
+  tuple* t = scan_fetch(s, first, next);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->tdatum[1]->value.str(), "ONE");
+  EXPECT_EQ(scan_fetch(s, next, next), nullptr) << "nothing after it yet";
+  std::vector<file_pos> later;
+  for (const char* v : {"TWO", "THREE"}) later.push_back(add(rel, {v}));
+  EXPECT_EQ(later[0], next);
+  t = scan_fetch(s, later[0], next);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->tdatum[1]->value.str(), "TWO");
+  EXPECT_EQ(next, later[1]);
+  EXPECT_EQ(scan_at(s, later[1])->tdatum[1]->value.str(), "THREE");
+  EXPECT_EQ(scan_at(s, first)->tdatum[1]->value.str(), "ONE") << "back to the start";
+  scan_close(s);
+  tuple_file_flush(rel);
+}
+
 // Blank lines put into a tuple file by hand read as tuples of empty values;
 // a blank first line does not hide the lines after it.
 TEST_F(TupleFiles, BlankLinesReadAsEmptyTuples) {
