@@ -187,6 +187,20 @@ TEST(SafetyE2E, PathsTooLongAreRefusedNotCut) {
     std::filesystem::remove(link);
   }
   EXPECT_EQ(env.read(catalogue), before + fits + "\\" + fits + "\\\r\n");
+
+  // Under a longer data directory the database made before no longer fits:
+  // USE refuses it and the working database stays open.
+  std::string link = env.root() + "/";
+  link += std::string(102 - link.size(), 'L');
+  std::filesystem::create_directory_symlink(env.data(), link);
+  r = env.run("USE " + fits + "\nSTATUS\nEXIT\n", {"DIR=" + link});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(contains(session(r),
+                       "Error: #29: Database not found.\nPath longer than 127 "
+                       "characters: " +
+                           link + "/DATABASE/" + fits + "/RELATION\n"))
+      << session(r);
+  EXPECT_TRUE(contains(session(r), "Current database is USER\n")) << session(r);
 }
 
 // Database names that could drive the terminal when shown are refused.
