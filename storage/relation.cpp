@@ -460,8 +460,10 @@ void relations_retrieve(database* db, orphan_question erase_orphan) {
     if (!path_exists(path_join(dir, n + ".FLD"))) {
       errorproc(25, n + ".FLD");
       if (erase_orphan != nullptr && erase_orphan()) {
-        out_writeln("Erasing " + path_join(dir, n + ".REL"));
-        if (erase_file(path_join(dir, file)) != 0) errorproc(10, n + ".REL");
+        // The path as it is on disk, whatever case the file was found in.
+        std::string path = resolve_path(path_join(dir, file));
+        out_writeln("Erasing " + path);
+        if (erase_file(path) != 0) errorproc(10, file);
       }
       continue;
     }

@@ -127,8 +127,13 @@ TEST(SafetyE2E, PathsShownWithTheirSpellingOnDisk) {
   for (char& c : shouted)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   for (const std::string& given : {env.data(), shouted}) {
-    run_result r = env.run("STATUS\nEXIT\n", {"DIR=" + given});
+    env.write(env.rel_dir("USER") + "/orphan.rel", "X\\\r\n");
+    run_result r = env.run("Y\nSTATUS\nEXIT\n", {"DIR=" + given});
     EXPECT_EQ(r.code, 0) << given;
+    EXPECT_TRUE(contains(r.out, "Erasing " + env.rel_dir("USER") + "/orphan.rel\n"))
+        << given << "\n"
+        << r.out;
+    EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/orphan.rel")) << given;
     EXPECT_TRUE(
         contains(r.out, "Data directory is set to " + env.data() + "/DATABASE/USER/RELATION\n"))
         << given << "\n"
