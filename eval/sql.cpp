@@ -12,6 +12,7 @@
 #include "ops/rows.h"
 #include "ops/select.h"
 #include "ops/sorting.h"
+#include "platform/system.h"
 #include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
@@ -612,7 +613,8 @@ long sql_write_table(relation* rel, text_file& file) {
   text_writeln(file, create + ");");
   long written = 0;
   tuple_scan* scan = scan_open(rel);
-  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
+  // After the interrupt key the caller throws the file away.
+  for (tuple* t = scan_next(scan); t != nullptr && !interrupt_pending(); t = scan_next(scan)) {
     std::string insert = "INSERT INTO " + table + " VALUES (";
     for (std::size_t i = 0; i < types.size() && i < static_cast<std::size_t>(max_attributes); ++i) {
       if (i > 0) insert += ", ";

@@ -10,6 +10,7 @@
 #include "eval/sql.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "storage/csv.h"
 #include "storage/field.h"
 #include "storage/relation.h"
@@ -100,7 +101,7 @@ long write_records(relation* rel, const std::string& path, long total, long& imp
   csv_read_record(reader, fields, fault, line);  // the header
   tuple* t = tuple_new(rel);
   long done = 0;
-  while (csv_read_record(reader, fields, fault, line)) {
+  while (!interrupt_pending() && csv_read_record(reader, fields, fault, line)) {
     for (std::size_t i = 0; i < fields.size() && i < static_cast<std::size_t>(max_attributes); ++i)
       t->tdatum[i + 1]->value = settings.case_sensitive ? fields[i] : upper_case(fields[i]);
     std::string found;
@@ -138,7 +139,7 @@ long write_csv(relation* rel, text_file& file) {
   text_writeln(file, csv_record(names));
   long written = 0;
   tuple_scan* scan = scan_open(rel);
-  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
+  for (tuple* t = scan_next(scan); t != nullptr && !interrupt_pending(); t = scan_next(scan)) {
     std::vector<std::string> values;
     for (std::size_t i = 0; i < names.size() && i < static_cast<std::size_t>(max_attributes); ++i)
       values.push_back(t->tdatum[i + 1]->value.str());
@@ -194,6 +195,12 @@ void import_command(database* db, std::string rest) {
   relation_close_files(rel);
   long imported = 0;
   long duplicates = write_records(rel, path, shape.records, imported);
+  if (interrupt_pending()) {
+    // A relation with part of the file would pass for the whole of it.
+    relation_discard(db, rel);
+    out_writeln("Nothing imported.");
+    return;
+  }
   std::string closing = std::to_string(imported) + " tuples imported, " +
                         std::to_string(duplicates) + " duplicates dropped";
   out_writeln(closing);
@@ -244,6 +251,11 @@ void export_command(database* db, std::string rest) {
   }
   long written = is_sql_path(path) ? sql_write_table(rel, file) : write_csv(rel, file);
   text_close(file);
+  if (interrupt_pending()) {
+    erase_file(temporary);
+    out_writeln("Nothing exported.");
+    return;
+  }
   code = rename_file(temporary, target);
   if (code != 0) {
     erase_file(temporary);

@@ -3,15 +3,13 @@
 // made), the closing counts, and an existing file replaced only with REPLACE
 // in a pipe or after a Y at a terminal.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "support/e2e.h"
+#include "support/pty.h"
 
 namespace {
 
@@ -154,42 +152,50 @@ TEST(TransferE2E, ExportOverAFileNeedsReplaceInAPipe) {
             "40,TRAINING,DURHAM\r\n");
 }
 
-// Runs KOVA on a pseudo-terminal with the given typed input; everything it
-// showed.
-std::string run_on_terminal(kova_env& env, const std::string& input) {
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    if (chdir(env.root().c_str()) != 0) _exit(127);
-    setenv("TEMP", env.temp().c_str(), 1);
-    setenv("KOVA_SEED", "1", 1);
-    std::string dir = "DIR=" + env.data();
-    execl(KOVA_BINARY, KOVA_BINARY, dir.c_str(), "NAG=N", "COLOUR=N", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid < 0) return "";
-  if (write(master, input.data(), input.size()) < 0) return "";
-  std::string out;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
-
 TEST(TransferE2E, ExportOverAFileAsksAtATerminal) {
   kova_env env;
-  env.write(env.root() + "/OLD.CSV", "kept\r\n");
-  std::string out = run_on_terminal(
-      env, "USE COMPANY\nEXPORT DEPT TO old.csv\nN\nEXPORT DEPT TO old.csv\nY\nEXIT\n");
-  EXPECT_EQ(count_of(out, "File OLD.CSV exists. Replace it? (Y/N) : "), 2) << out;
-  EXPECT_TRUE(in_order(out, {"Nothing exported.", "4 tuples exported to OLD.CSV"})) << out;
-  EXPECT_TRUE(contains(env.read(env.root() + "/OLD.CSV"), "40,TRAINING,DURHAM\r\n"));
+  const std::string path = env.root() + "/OLD.CSV";
+  env.write(path, "kept\r\n");
+  auto pty = start_on_pty(env);
+  ASSERT_TRUE(pty->wait_for(">")) << pty->output();
+  pty->send("USE COMPANY\r");
+  ASSERT_TRUE(pty->wait_for("Opening database [COMPANY]")) << pty->output();
+  std::string shown = path;  // as the input line has it, in capitals
+  for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string question = "File " + shown + " exists. Replace it? (Y/N) : ";
+  pty->send("EXPORT DEPT TO " + path + "\r");
+  ASSERT_TRUE(pty->wait_for(question)) << pty->output();
+  pty->send("n");
+  EXPECT_TRUE(pty->wait_for("Nothing exported.")) << pty->rest();
+  EXPECT_EQ(env.read(path), "kept\r\n");
+  pty->send("EXPORT DEPT TO " + path + "\r");
+  ASSERT_TRUE(pty->wait_for(question)) << pty->output();
+  pty->send("y");
+  EXPECT_TRUE(pty->wait_for("4 tuples exported to " + shown)) << pty->rest();
+  pty->send("EXIT\r");
+  pty->wait_exit();
+  EXPECT_TRUE(contains(env.read(path), "40,TRAINING,DURHAM\r\n"));
+}
+
+TEST(TransferE2E, LongImportShowsProgressAndTheInterruptKeyTakesItBack) {
+  kova_env env;
+  std::string big = "N,T\n";
+  const int rows = 1000000;
+  big.reserve(static_cast<std::size_t>(rows) * 16);
+  for (int i = 0; i < rows; ++i) big += std::to_string(i) + ",V" + std::to_string(i) + "\n";
+  env.write(env.root() + "/big.csv", big);
+  auto pty = start_on_pty(env);
+  ASSERT_TRUE(pty->wait_for(">")) << pty->output();
+  pty->send("IMPORT BIG FROM " + env.root() +
+            "/big.csv\r");  // the terminal's program runs elsewhere
+  ASSERT_TRUE(pty->wait_for("Importing: 10000 of 1000000 tuples", 30000)) << pty->output();
+  pty->send("\x03");
+  EXPECT_TRUE(pty->wait_for("Nothing imported.", 60000)) << pty->rest();
+  pty->send("EXIT\r");
+  pty->wait_exit(60000);
+  EXPECT_FALSE(contains(pty->output(), "tuples imported")) << pty->output();
+  EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/BIG.REL"));
+  EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/BIG.FLD"));
 }
 
 }  // namespace
