@@ -16,6 +16,7 @@
 
 #include "access/hashing.h"
 #include "access/index.h"
+#include "access/store.h"
 #include "bench/bench_common.h"
 #include "ops/grouping.h"
 #include "ops/indexed.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/hashing.h"
+#include "access/store.h"
 #include "bench/bench_common.h"
 #include "platform/files.h"
 #include "platform/heap.h"

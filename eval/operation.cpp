@@ -2,6 +2,7 @@
 // or the catalogue's RENAME.
 #include "eval/operation.h"
 
+#include "access/store.h"
 #include "ops/grouping.h"
 #include "ops/indexed.h"
 #include "ops/join.h"
@@ -55,7 +56,7 @@ relation* run_smjoin(database* db, const operation_args& a, std::string_view nam
 }
 
 relation* run_rename(database* db, const operation_args& a, std::string_view) {
-  return relation_rename(db, a.left_text, a.text);
+  return relation_rename_indexed(db, a.left_text, a.text);
 }
 
 relation* run_duplicate(database* db, const operation_args& a, std::string_view name) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "access/index.h"
+#include "access/store.h"
 #include "eval/explain.h"
 #include "eval/rt_stack.h"
 #include "interp/dialogue.h"
@@ -103,7 +104,7 @@ command_result create_command(std::string& rest) {
       return {};
     }
     out_writeln("Creating a new database: " + name);
-    create_database(loop.master_db, name, rest);
+    database_create(loop.master_db, name, rest);
   } else if (kind == "RELATION") {
     std::string name = cut_word(rest, ' ');
     if (name.empty()) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "access/store.h"
 #include "platform/console.h"
 #include "storage/field.h"
 #include "storage/relation.h"

@@ -7,6 +7,7 @@
 #include "interp/session.h"
 
 #include "access/index.h"
+#include "access/store.h"
 #include "interp/dialogue.h"
 #include "storage/dbase.h"
 #include "storage/relation.h"
@@ -32,11 +33,11 @@ void database_load(database* db) {
 
 void database_unload(database* db) {
   indexes_dispose(db);
-  relations_dispose(db);
+  relations_close(db);
 }
 
 void session_retrieve(database* db) {
-  relations_retrieve(db, ask_remove_orphan);
+  relations_open(db, ask_remove_orphan);
 }
 
 void p_handler(database* master_db, database* current_db) {
@@ -46,7 +47,7 @@ void p_handler(database* master_db, database* current_db) {
   run_state.output_on = settings.ioon;
   if (master_db == nullptr) return;
   if (current_db != nullptr && current_db != master_db && db_name(current_db) == "MASTER")
-    relations_drop_unkept(current_db);
-  relation_clean(master_db);
+    relations_keep_system_tables(current_db);
+  relations_clean(master_db);
   session_retrieve(master_db);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "access/hashing.h"
+#include "access/store.h"
 #include "eval/sql.h"
 #include "platform/console.h"
 #include "platform/files.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/store.h"
 #include "ops/datatype.h"
 #include "ops/operators.h"
 #include "ops/select.h"

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "access/store.h"
 #include "ops/datatype.h"
 #include "ops/operators.h"
 #include "ops/select.h"

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "access/store.h"
 #include "ops/operators.h"
 #include "ops/rows.h"
 #include "ops/select.h"

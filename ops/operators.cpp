@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "access/store.h"
 #include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"

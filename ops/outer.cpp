@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "access/store.h"
 #include "ops/operators.h"
 #include "ops/select.h"
 #include "storage/relation.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "access/store.h"
 #include "ops/operators.h"
 #include "storage/field.h"
 #include "storage/relation.h"

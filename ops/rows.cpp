@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "access/store.h"
 #include "ops/datatype.h"
 #include "ops/operators.h"
 #include "storage/field.h"

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "access/store.h"
 #include "ops/datatype.h"
 #include "ops/operators.h"
 #include "storage/field.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "access/hashing.h"
+#include "access/store.h"
 #include "ops/operators.h"
 #include "storage/field.h"
 #include "storage/relation.h"

@@ -77,7 +77,8 @@ std::string db_overlong_path(std::string_view name) {
   return path.size() > max_dir_path ? path : std::string();
 }
 
-void create_database(database* master_db, std::string_view name, std::string_view description) {
+relation* create_database(database* master_db, std::string_view name,
+                          std::string_view description) {
   std::string n(name);
   out_writeln("Creating database " + n + "...");
   // A name that is no single directory name would place the database
@@ -92,14 +93,13 @@ void create_database(database* master_db, std::string_view name, std::string_vie
   }
   if (failed) {
     errorproc(33, n);
-    return;
+    return nullptr;
   }
   relation* kovadata = relation_find(master_db, "KOVADATA");
   if (kovadata == nullptr) {
     errorproc(33, n);
-    return;
+    return nullptr;
   }
-  tuple_add_text(kovadata, n + " " + n, ' ');
   std::string text(description);
   trim_leading(text);
   text_file info;
@@ -107,6 +107,7 @@ void create_database(database* master_db, std::string_view name, std::string_vie
     text_writeln(info, text);
     text_close(info);
   }
+  return kovadata;
 }
 
 std::string db_dir(const database* db) {

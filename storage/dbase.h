@@ -25,10 +25,11 @@ std::string db_overlong_path(std::string_view name);
 // whose paths are too long (db_overlong_path) ends the program with a
 // message naming the path and the limit, exit code 1.
 database* open_db(std::string_view name);
-// CREATE DATABASE: directories, catalogue tuple in master_db, INFO.MSG.
-// Error 33 for a name that is no single directory name, holds a control
+// CREATE DATABASE: directories and INFO.MSG; gives the catalogue relation of
+// master_db, into which the caller writes the new database's tuple. Error 33
+// (and nil) for a name that is no single directory name, holds a control
 // character, or makes a path too long; nothing is made then.
-void create_database(database* master_db, std::string_view name, std::string_view description);
+relation* create_database(database* master_db, std::string_view name, std::string_view description);
 std::string db_dir(const database* db);   // the database's directory, "" for nil
 std::string db_name(const database* db);  // upper case: "MASTER" for the master record
 // Prints INFO.MSG between two dash lines.

@@ -8,8 +8,6 @@
 // files: it must not be empty nor hold "*", "?", "/", "\" or ".".
 #include "storage/relation.h"
 
-#include "access/hashing.h"
-#include "access/index.h"
 #include "platform/heap.h"
 #include "storage/caching.h"
 #include "storage/dbase.h"
@@ -123,7 +121,8 @@ void relation_free(relation*& rel) {
   text_close(rel->data_text);
   tuple_file_close(rel);
   cache_dispose(rel->line_cache);
-  if (rel->hash_table != nullptr) hashing_dispose(rel->hash_table);
+  if (rel->hash_table != nullptr && rel->hash_release != nullptr)
+    rel->hash_release(rel->hash_table);
   heap_delete(rel);
 }
 
@@ -203,7 +202,6 @@ relation* rename_attribute(database* db, std::string_view old_name, std::string_
   relation_assign_files(rel);
   for (field& fld : rel->fields)
     if (upper_case(fld.name) == attribute) fld.name = replacement;
-  indexes_rename_attribute(index_list, rel->name, attribute, replacement);
   return rel;
 }
 
@@ -233,9 +231,6 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
   text_close(rel->data_text);
   tuple_file_close(rel);
   rename_files(dir, rel->name, name);
-  // The indexes in memory follow, or they would go on reading positions of
-  // these tuples in whatever file later takes the old name.
-  indexes_rename(index_list, db, rel->name, name);
   relation_name_files(rel, name);
   relation_assign_files(rel);
   return rel;
@@ -274,7 +269,6 @@ relation* relation_Create(database* db, std::string_view name, bool temporary) {
   rel->temporary = temporary;
   if (temporary) tmp_indicator_create(db, n);
   relation_insert(db, rel);
-  hashing_create(rel->hash_table);
   return rel;
 }
 
@@ -295,7 +289,6 @@ relation* relation_Read(std::string_view directory, std::string_view file_name) 
   }
   rel->attribute_count = static_cast<std::uint16_t>(definitions);
   rel->line_cache = cache_create();
-  hash_attach(rel);
   return rel;
 }
 
@@ -416,15 +409,6 @@ void relation_remove(database* db, relation*& rel) {
 }
 
 void relations_dispose(database* db) {
-  out_writeln("--- Updating Hash Tables ---");
-  for (relation* rel = db->first_relation; rel != nullptr; rel = rel->next) {
-    out_write(rel->name + " ");
-    if (rel->temporary)
-      out_write("(T) ");
-    else if (hashing_changed(rel->hash_table))
-      hashing_store(rel->hash_table, path_join(relation_dir(db), rel->name + ".HSH"));
-  }
-  out_newline();
   out_writeln("--- Disposing relations ---");
   relation* rel = db->first_relation;
   while (rel != nullptr) {
@@ -436,7 +420,7 @@ void relations_dispose(database* db) {
   db->last_relation = nullptr;
 }
 
-void relations_retrieve(database* db, orphan_question erase_orphan) {
+void relations_retrieve(database* db, orphan_question erase_orphan, relation_hook on_read) {
   bool master = is_master(db);
   out_writeln("--- Retrieving Relations ---");
   std::string dir = relation_dir(db);
@@ -477,6 +461,7 @@ void relations_retrieve(database* db, orphan_question erase_orphan) {
     }
     if (master) out_writeln(n + " is a KOVA system table!");
     relation* rel = relation_Read(dir, file);
+    if (on_read != nullptr) on_read(rel);
     // An indicator file left beside a system table marks nothing: the
     // table stays permanent.
     if (master && rel->temporary) {
@@ -513,10 +498,10 @@ relation* relation_rename(database* db, std::string_view old_name, std::string_v
   return rename_relation(db, old_name, new_name);
 }
 
-void relation_clean(database*& db) {
+bool relation_clean(database* db) {
   if (!is_master(db)) {
     errorproc(32, "relation_clean on " + db_name(db));
-    return;
+    return false;
   }
   for (relation* rel = db->first_relation; rel != nullptr; rel = rel->next) {
     if (is_system_table(rel->name)) {
@@ -528,7 +513,7 @@ void relation_clean(database*& db) {
       out_writeln("Flagging " + rel->name + " as temporary for deletion.");
     }
   }
-  relations_dispose(db);
+  return true;
 }
 
 bool relation_is_member(const database* db, const relation* rel) {
@@ -544,11 +529,6 @@ void relations_drop_unkept(database* db) {
     if (!is_system_table(rel->name)) {
       relation_unlink(db, rel);
       relation_free(rel);
-    } else if (hashing_count(rel->hash_table) != tuple_line_count(rel)) {
-      // Tuples written through the other record of these files: without
-      // their keys this table would let them in a second time.
-      hashing_dispose(rel->hash_table);
-      rel->hash_table = hash_relation(rel);
     }
     rel = next;
   }

@@ -48,17 +48,21 @@ void relation_discard(database* db, relation*& rel);
 // Unlinks rel from db, erases its files when it is temporary, frees it and
 // sets it nil.
 void relation_remove(database* db, relation*& rel);
-// Stores the hash tables of the kept relations, then disposes every relation
-// of db; the list is empty afterwards.
+// "--- Disposing relations ---", then disposes every relation of db; the list
+// is empty afterwards.
 void relations_dispose(database* db);
 // Asked about the tuple file of a relation without definitions, after error
 // 25 named them: true erases the file.
 using orphan_question = bool (*)();
+// Called with each relation as soon as it is read (before the next one).
+using relation_hook = void (*)(relation* rel);
 // Reads every relation found in db's relation directory into db's list,
 // skipping those already in it. A tuple file without definitions is erased
 // when erase_orphan answers true (kept when it is nil); in the master
 // database the files of every relation but the system tables are erased.
-void relations_retrieve(database* db, orphan_question erase_orphan = nullptr);
+// on_read (nil: none) is called with each relation read.
+void relations_retrieve(database* db, orphan_question erase_orphan = nullptr,
+                        relation_hook on_read = nullptr);
 // Flips the temporary flag of the relation named name and its indicator file;
 // an unknown name does nothing, a system table of the master database is
 // refused with a message.
@@ -67,12 +71,12 @@ void relation_toggle_temporary(database* db, std::string_view name);
 // when refused, also for a system table of the master database.
 relation* relation_rename(database* db, std::string_view old_name, std::string_view new_name);
 // Marks every relation of the master database but its system tables
-// temporary, then disposes them all (error 32 for another database).
-void relation_clean(database*& db);
+// temporary, so that disposing them erases them; false, after error 32, for
+// another database.
+bool relation_clean(database* db);
 // True when db's list holds rel.
 bool relation_is_member(const database* db, const relation* rel);
 // Frees every relation of db's list that is not a system table of the master
 // database; no file is touched. For a second record of the master database,
-// whose other relations' files the clean-up erases. A system table whose
-// hash table misses tuples written through the other record gets it rebuilt.
+// whose other relations' files the clean-up erases.
 void relations_drop_unkept(database* db);

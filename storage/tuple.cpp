@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "access/hashing.h"
-#include "access/index.h"
 #include "platform/heap.h"
 #include "platform/system.h"
 #include "storage/caching.h"
@@ -363,18 +361,6 @@ file_pos tuple_append(const tuple* t) {
   return position;
 }
 
-void tuple_write(tuple* t, file_pos& position) {
-  position = -1;
-  relation* rel = relation_of(t);
-  if (rel == nullptr) return;
-  if (!hashing_add(rel->hash_table, tuple_key(t))) {
-    trace("TRACE> Attempt to write duplicate tuple");
-    return;
-  }
-  position = tuple_append(t);
-  indexes_update(t, rel->name.str(), position, index_list);
-}
-
 void tuple_file_buffer(relation* rel) {
   if (rel != nullptr && rel->temporary) rel->append_buffered = true;
 }
@@ -447,18 +433,6 @@ void tuple_display(const tuple* t) {
 void tuple_counters_reset() {
   run_state.tuples_read = 0;
   run_state.tuples_written = 0;
-}
-
-relation* tuple_add_text(relation* rel, std::string text, char separator) {
-  if (rel == nullptr) return nullptr;
-  tuple* t = tuple_new(rel);
-  for (int i = 1; i <= rel->attribute_count && i <= max_attributes; ++i) {
-    t->tdatum[i]->value = cut_word(text, separator);
-  }
-  file_pos position = 0;
-  tuple_write(t, position);
-  tuple_dispose(t);
-  return rel;
 }
 
 void escape_value(std::string& text) {

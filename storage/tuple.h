@@ -3,7 +3,8 @@
 // LF and only ever appended. Lines without a final backslash are read in the
 // fixed-column form of 26-character cells. Also the tuple records, the scan
 // record through which every read of a tuple file goes (in file order or by
-// byte position) and the duplicate-checked write.
+// byte position) and the append (the duplicate-checked write that uses it is
+// tuple_write, access/store.h).
 #pragma once
 
 #include <string>
@@ -57,9 +58,6 @@ void scan_close(tuple_scan*& scan);
 // returns, unless rel is a temporary relation being filled in one go (see
 // tuple_file_buffer).
 file_pos tuple_append(const tuple* t);
-// Writes t unless its key is stored already (position -1 then); position is
-// the byte offset of the new line.
-void tuple_write(tuple* t, file_pos& position);
 // An operator's result being filled: its tuples may wait in the append
 // buffer until tuple_file_flush (or a read of the relation, or its close).
 // Nothing happens for a permanent relation.
@@ -82,9 +80,6 @@ std::string tuple_string(const tuple* t);
 void tuple_display(const tuple* t);
 // Sets the tuples read and written counters to 0.
 void tuple_counters_reset();
-// Writes one tuple whose values are the separated words of text; gives rel
-// back (nil for nil).
-relation* tuple_add_text(relation* rel, std::string text, char separator);
 // Doubles every backslash, and undoes that (for tests: tuple_parse undoes
 // the doubling as it reads).
 void escape_value(std::string& text);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/index.h"
+#include "access/store.h"
 #include "interp/dialogue.h"
 #include "ops/indexed.h"
 #include "ops/join.h"

@@ -3,6 +3,7 @@
 // the definition walk over files written by hand.
 #include "storage/field.h"
 
+#include "access/store.h"
 #include "interp/dialogue.h"
 #include "storage_fixture.h"
 
@@ -102,7 +103,7 @@ TEST_F(FieldUnit, HandWrittenDefinitionFiles) {
     write(rel_dir() + "/H.REL", "");
     write(rel_dir() + "/H.FLD", r.fld);
     write(rel_dir() + "/H.HSH", "");
-    relations_retrieve(db);
+    relations_open(db);
     relation* rel = relation_find(db, "H");
     ASSERT_NE(rel, nullptr) << r.label;
     EXPECT_EQ(walk(rel), r.expected) << r.label;

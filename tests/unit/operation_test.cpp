@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/index.h"
+#include "access/store.h"
 #include "storage/tuple.h"
 #include "storage_fixture.h"
 

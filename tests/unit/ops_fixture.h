@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "access/store.h"
 #include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"

@@ -6,6 +6,7 @@
 #include "storage/relation.h"
 
 #include "access/hashing.h"
+#include "access/store.h"
 #include "interp/session.h"
 #include "storage/tuple.h"
 #include "storage_fixture.h"
@@ -183,7 +184,7 @@ TEST_F(CatalogueUnit, TemporaryFilesGoAtDisposeAndHashTablesAreStored) {
   relation_toggle_temporary(db, "P");  // temporary now ...
   relation_toggle_temporary(db, "P");  // ... and permanent again
   EXPECT_FALSE(exists(rel_dir() + "/P.TMP"));
-  relations_dispose(db);
+  relations_close(db);
   EXPECT_NE(printed().find("P T (T) \n"), std::string::npos);
   EXPECT_TRUE(files(rel_dir()) == (std::vector<std::string>{"P.FLD", "P.HSH", "P.REL"}));
   EXPECT_EQ(size(rel_dir() + "/P.HSH"), hash_record_size);
@@ -209,12 +210,12 @@ TEST_F(CatalogueUnit, StaleOrDamagedHashTableIsRebuilt) {
     relation* rel = define(db, "R", "X STRING");
     ASSERT_NE(rel, nullptr) << r.label;
     tuple_add_text(rel, "OLD", ' ');
-    relations_dispose(db);
+    relations_close(db);
     r.damage(*this);
     std::string before = read(rel_dir() + "/R.REL");
     long lines = static_cast<long>(std::count(before.begin(), before.end(), '\n'));
     printed();
-    relations_retrieve(db);
+    relations_open(db);
     EXPECT_NE(printed().find("No hash table exists for relation R - Creating... Done."),
               std::string::npos)
         << r.label;
@@ -236,9 +237,9 @@ TEST_F(CatalogueUnit, SoundHashTableIsLoadedNotRebuilt) {
   relation* rel = define(db, "R", "X");
   tuple_add_text(rel, "A", ' ');
   tuple_add_text(rel, "B", ' ');
-  relations_dispose(db);
+  relations_close(db);
   printed();
-  relations_retrieve(db);
+  relations_open(db);
   EXPECT_EQ(printed().find("No hash table"), std::string::npos);
   rel = relation_find(db, "R");
   ASSERT_NE(rel, nullptr);
@@ -276,10 +277,10 @@ TEST_F(CatalogueUnit, OpenNamesTheDatabaseAndItsDirectory) {
     EXPECT_NE(printed().find(std::string("Opening ") + r.name + " database...\n" + r.line),
               std::string::npos)
         << r.name;
-    relations_retrieve(d);
+    relations_open(d);
     EXPECT_TRUE(names(d).empty()) << r.name;
     EXPECT_EQ(exists(root + r.dir), r.has_dir) << r.name;
-    relations_dispose(d);
+    relations_close(d);
     dispose_db(d);
     EXPECT_EQ(d, nullptr) << r.name;
   }
@@ -288,9 +289,9 @@ TEST_F(CatalogueUnit, OpenNamesTheDatabaseAndItsDirectory) {
 TEST_F(CatalogueUnit, CleanUpLeavesNoRecordOfErasedFiles) {
   install_kovadata(*this);
   database* master = open_db("MASTER");
-  relations_retrieve(master);
+  relations_open(master);
   database* second = open_db("MASTER");  // the working database after USE MASTER
-  relations_retrieve(second);
+  relations_open(second);
   relation* result = relation_Create(second, "LRESULT", true);
   ASSERT_NE(result, nullptr);
   field_write(result, "X", type_string);
@@ -306,7 +307,7 @@ TEST_F(CatalogueUnit, CleanUpLeavesNoRecordOfErasedFiles) {
   EXPECT_EQ(files(rel_dir("MASTER")),
             (std::vector<std::string>{"KOVADATA.FLD", "KOVADATA.HSH", "KOVADATA.REL"}));
   for (database* d : {second, master}) {
-    relations_dispose(d);
+    relations_close(d);
     dispose_db(d);
   }
 }
@@ -322,9 +323,9 @@ TEST_F(CatalogueUnit, CatalogueStaysASetThroughBothRecords) {
   for (const row& r : {row{"master record first", true}, row{"working record first", false}}) {
     install_kovadata(*this);
     database* master = open_db("MASTER");
-    relations_retrieve(master);
+    relations_open(master);
     database* second = open_db("MASTER");
-    relations_retrieve(second);
+    relations_open(second);
     database* first_db = r.first_through_master ? master : second;
     database* then_db = r.first_through_master ? second : master;
     tuple_add_text(relation_find(first_db, "KOVADATA"), "FOO FOO", ' ');
@@ -334,7 +335,7 @@ TEST_F(CatalogueUnit, CatalogueStaysASetThroughBothRecords) {
     EXPECT_EQ(read(rel_dir("MASTER") + "/KOVADATA.REL"), "USER\\USER\\\r\nFOO\\FOO\\\r\n")
         << r.label;
     for (database* d : {second, master}) {
-      relations_dispose(d);
+      relations_close(d);
       dispose_db(d);
     }
     printed();
@@ -344,7 +345,7 @@ TEST_F(CatalogueUnit, CatalogueStaysASetThroughBothRecords) {
 TEST_F(CatalogueUnit, CleanUpOutputFollowsIoSetting) {
   install_kovadata(*this);
   database* master = open_db("MASTER");
-  relations_retrieve(master);
+  relations_open(master);
   ASSERT_NE(define(master, "MPERM", "X"), nullptr);
   settings.ioon = true;
   printed();
@@ -361,7 +362,7 @@ TEST_F(CatalogueUnit, CleanUpOutputFollowsIoSetting) {
   settings.trace = false;
   EXPECT_EQ(printed(), "p_handler executed!\n");
   EXPECT_EQ(names(db), std::vector<std::string>{});  // USER is not touched
-  relations_dispose(master);
+  relations_close(master);
   dispose_db(master);
 }
 

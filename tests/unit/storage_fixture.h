@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "access/store.h"
 #include "interp/dialogue.h"
 #include "platform/heap.h"
 #include "storage/dbase.h"
@@ -51,7 +52,7 @@ class StorageFixture : public ::testing::Test {
 
   void TearDown() override {
     if (db != nullptr) {
-      relations_dispose(db);
+      relations_close(db);
       dispose_db(db);
     }
     testing::internal::GetCapturedStdout();

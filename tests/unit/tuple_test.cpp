@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "access/hashing.h"
+#include "access/store.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "storage/caching.h"
@@ -163,7 +164,7 @@ class TupleFiles : public testing::Test {
   }
   void TearDown() override {
     testing::internal::CaptureStdout();
-    relations_dispose(db_);
+    relations_close(db_);
     testing::internal::GetCapturedStdout();
     dispose_db(db_);
     EXPECT_EQ(heap_allocated(), before_) << "records left behind";
