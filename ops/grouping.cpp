@@ -333,12 +333,14 @@ relation* group_by(database* db, relation* rel, std::string_view spec_text,
     groups.push_back({row(), std::vector<accumulator>(spec.aggregates.size())});
 
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   for (const group_entry& g : groups) {
     row out = g.values;
     for (std::size_t k = 0; k < spec.aggregates.size(); ++k)
       out.push_back(result_value(g.totals[k], spec.aggregates[k]));
     write_row(work, out);
   }
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }

@@ -3,8 +3,8 @@
 // once per call, so each operand is read once; the second operand's rows
 // are held in memory for the natural join, and the first operand's for the
 // division, which decides about a candidate only after seeing all of it.
-// Semi- and anti-join on a condition read the second operand again for
-// every tuple of the first, as JOIN does, and stop at the first partner.
+// Semi- and anti-join on a condition hold the second operand in memory, as
+// JOIN does, and stop at the first partner of each tuple.
 #include "ops/natural.h"
 
 #include <map>
@@ -51,26 +51,22 @@ relation* match_shared(database* db, relation* rel1, relation* rel2, bool wanted
     if (match_key(r, on2, key)) keys.insert(key);
   }
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   for (const row& r : relation_rows(rel1)) {
     bool partnered = match_key(r, on1, key) && keys.count(key) > 0;
     if (partnered == wanted) write_row(work, r);
   }
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }
 
-// True when some tuple of rel2 makes the condition hold with t1.
-bool has_partner(condition_list& list, const tuple* t1, relation* rel2) {
-  tuple_scan* scan = scan_open(rel2);
-  bool found = false;
-  for (tuple* t2 = scan_next(scan); t2 != nullptr; t2 = scan_next(scan)) {
-    if (condition_holds(list, t1, t2)) {
-      found = true;
-      break;
-    }
+// True when some tuple of rel2 (held) makes the condition hold with t1.
+bool has_partner(condition_list& list, const tuple* t1, const std::vector<tuple*>& rel2) {
+  for (const tuple* t2 : rel2) {
+    if (condition_holds(list, t1, t2)) return true;
   }
-  scan_close(scan);
-  return found;
+  return false;
 }
 
 // Semi- or anti-join on a condition.
@@ -83,15 +79,19 @@ relation* match_condition(database* db, relation* rel1, relation* rel2, std::str
   relation* result =
       create_result_from(db, relation_attributes(rel1), result_name, long_result_name);
   if (result == nullptr) return nullptr;
+  std::vector<tuple*> partners = hold_tuples(rel2);
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   tuple_scan* scan = scan_open(rel1);
   for (tuple* t1 = scan_next(scan); t1 != nullptr; t1 = scan_next(scan)) {
-    if (has_partner(list, t1, rel2) != wanted) continue;
+    if (has_partner(list, t1, partners) != wanted) continue;
     copy_values(t1, work);
     file_pos position = 0;
     tuple_write(work, position);
   }
   scan_close(scan);
+  release_tuples(partners);
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }
@@ -129,6 +129,7 @@ relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view r
     if (match_key(rows2[j], on2, key)) partners[key].push_back(j);
   }
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   for (const row& r1 : relation_rows(rel1)) {
     if (!match_key(r1, on1, key)) continue;
     auto found = partners.find(key);
@@ -139,6 +140,7 @@ relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view r
       write_row(work, combined);
     }
   }
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }
@@ -210,6 +212,7 @@ relation* divide(database* db, relation* rel1, relation* rel2, std::string_view 
     if (found != divisor.end()) covered[candidate].insert(found->second);
   }
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   for (const row& r : rows1) {
     bool qualifies = divisor_empty;
     if (!qualifies && !unmatchable && match_key(r, quotient, candidate)) {
@@ -218,6 +221,7 @@ relation* divide(database* db, relation* rel1, relation* rel2, std::string_view 
     }
     if (qualifies) write_row(work, pick(r, quotient.columns));
   }
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }

@@ -1,8 +1,8 @@
-// The outer joins by nested loops, as JOIN: the second operand is read again
-// for every tuple of the first, and every pair for which the condition holds
-// is written. A first operand's tuple that found no partner follows its
-// (absent) pairs; the second operand's tuples that no pair used are written
-// after all pairs, in their file order, from one more reading of it. The
+// The outer joins by nested loops, as JOIN: the second operand is read once
+// into memory and gone through for every tuple of the first, and every pair
+// for which the condition holds is written. A first operand's tuple that
+// found no partner follows its (absent) pairs; the second operand's tuples
+// that no pair used are written after all pairs, in their file order. The
 // condition is taken apart once.
 #include "ops/outer.h"
 
@@ -11,6 +11,7 @@
 
 #include "access/store.h"
 #include "ops/operators.h"
+#include "ops/rows.h"
 #include "ops/select.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
@@ -54,33 +55,27 @@ relation* outer_join(database* db, relation* rel1, relation* rel2, std::string_v
   if (result == nullptr) return nullptr;
   const int width1 = rel1->attribute_count;
   const int width2 = rel2->attribute_count;
-  std::vector<bool> used2;  // by the ordinal of rel2's tuples, from 0
+  std::vector<tuple*> inner = hold_tuples(rel2);
+  std::vector<bool> used2(inner.size(), false);  // by the position of rel2's tuples
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   tuple_scan* outer = scan_open(rel1);
   for (tuple* t1 = scan_next(outer); t1 != nullptr; t1 = scan_next(outer)) {
     bool partnered = false;
-    std::size_t ordinal = 0;
-    tuple_scan* inner = scan_open(rel2);
-    for (tuple* t2 = scan_next(inner); t2 != nullptr; t2 = scan_next(inner), ++ordinal) {
-      if (used2.size() <= ordinal) used2.push_back(false);
-      if (!condition_holds(list, t1, t2)) continue;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+      if (!condition_holds(list, t1, inner[i])) continue;
       partnered = true;
-      used2[ordinal] = true;
-      write_padded(work, t1, width1, t2, width2);
+      used2[i] = true;
+      write_padded(work, t1, width1, inner[i], width2);
     }
-    scan_close(inner);
     if (!partnered && kept.left) write_padded(work, t1, width1, nullptr, width2);
   }
   scan_close(outer);
-  if (kept.right) {
-    std::size_t ordinal = 0;
-    tuple_scan* inner = scan_open(rel2);
-    for (tuple* t2 = scan_next(inner); t2 != nullptr; t2 = scan_next(inner), ++ordinal) {
-      if (ordinal < used2.size() && used2[ordinal]) continue;
-      write_padded(work, nullptr, width1, t2, width2);
-    }
-    scan_close(inner);
+  for (std::size_t i = 0; kept.right && i < inner.size(); ++i) {
+    if (!used2[i]) write_padded(work, nullptr, width1, inner[i], width2);
   }
+  release_tuples(inner);
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }

@@ -135,3 +135,17 @@ void shared_attributes(const attribute_list& list1, const attribute_list& list2,
     on2.numeric.push_back(numeric);
   }
 }
+
+std::vector<tuple*> hold_tuples(relation* rel) {
+  std::vector<tuple*> tuples;
+  if (rel == nullptr) return tuples;
+  tuple_scan* scan = scan_open(rel);
+  while (scan_next(scan) != nullptr) tuples.push_back(scan_take(scan));
+  scan_close(scan);
+  return tuples;
+}
+
+void release_tuples(std::vector<tuple*>& tuples) {
+  for (tuple*& t : tuples) tuple_dispose(t);
+  tuples.clear();
+}

@@ -47,6 +47,11 @@ relation* create_result_from(database* db, const attribute_list& attributes,
 // Puts values into slots 1.. of work (a tuple of a result) and writes it; a
 // tuple stored already is dropped by the result's hash table.
 void write_row(tuple* work, const row& values);
+// The tuples of rel in file order, held in memory for an operator that goes
+// through them once for every tuple of its other operand. The caller owns
+// them and frees them with release_tuples, which empties the list.
+std::vector<tuple*> hold_tuples(relation* rel);
+void release_tuples(std::vector<tuple*>& tuples);
 
 // Which columns of a row a match key is made of, and for each whether it
 // compares as a number.

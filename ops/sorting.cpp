@@ -84,7 +84,9 @@ relation* sort_by(database* db, relation* rel, std::string_view key_text,
   };
   std::stable_sort(rows.begin(), rows.end(), before);
   tuple* work = tuple_new(result);
+  tuple_file_buffer(result);
   for (const row& r : rows) write_row(work, r);
+  tuple_file_flush(result);
   tuple_dispose(work);
   return result;
 }
