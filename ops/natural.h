@@ -18,8 +18,8 @@ relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view r
 // rel2, with rel1's attributes. A blank condition asks for partners on the
 // shared attributes (with none shared, every tuple of rel2 is a partner);
 // otherwise a partner is a tuple for which the condition holds, named as in
-// JOIN. Nil for a nil operand, a condition too long to use, or a result
-// that cannot be made.
+// JOIN. Nil for a nil operand, a condition too long to use or naming an
+// attribute neither operand has (error 5), or a result that cannot be made.
 relation* semijoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
                    std::string_view result_name);
 relation* antijoin(database* db, relation* rel1, relation* rel2, std::string_view condition,
