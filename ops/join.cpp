@@ -17,6 +17,7 @@
 #include "ops/datatype.h"
 #include "ops/operators.h"
 #include "ops/select.h"
+#include "platform/system.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
 #include "support/settings.h"
@@ -129,6 +130,8 @@ void write_pairs(relation* rel1, relation* rel2, condition_list* list, relation*
       continue;
     }
     for (const tuple* t2 : inner.tuples) {
+      // The interrupt key stops the pairs as it stops a scan of the operand.
+      if (interrupt_stops_scans()) break;
       if (list != nullptr && !condition_holds(*list, t1, t2)) continue;
       write_pair(t1, t2, work);
     }
