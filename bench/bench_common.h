@@ -1,10 +1,12 @@
-// What the benchmark programs share: a stopwatch, and a scratch database
-// directory of their own under the temporary directory, removed at the end.
+// What the benchmark programs share: a scratch database directory of their
+// own under the temporary directory, made for a benchmark and removed with
+// everything in it afterwards. Timing, repetitions and statistics are Google
+// Benchmark's.
 #pragma once
 
 #include <unistd.h>
 
-#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
@@ -13,32 +15,23 @@
 
 namespace bench {
 
-using clock_type = std::chrono::steady_clock;
-
-inline double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-inline void remove_tree(const std::string& dir) {
-  for (const std::string& name : list_matching(dir, "*")) {
-    std::string path = path_join(dir, name);
-    if (dir_exists(path)) {
-      remove_tree(path);
-    } else {
-      erase_file(path);
-    }
+// TEMP (or TMPDIR, or /tmp)/<tag>-<pid> with a RELATION directory, made the
+// data directory; removed with all it holds when the record goes.
+struct scratch_database {
+  std::string root;
+  explicit scratch_database(const std::string& tag)
+      : root(path_join(temp_directory(), tag + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root);
+    make_dir(root);
+    make_dir(path_join(root, "RELATION"));
+    settings.data_dir = root;
   }
-  ::rmdir(dir.c_str());
-}
-
-// Makes TEMP (or TMPDIR, or /tmp)/<tag>-<pid> with a RELATION directory, and
-// makes it the data directory; the caller removes it with remove_tree.
-inline std::string scratch_database(const std::string& tag) {
-  std::string root = path_join(temp_directory(), tag + "-" + std::to_string(::getpid()));
-  make_dir(root);
-  make_dir(path_join(root, "RELATION"));
-  settings.data_dir = root;
-  return root;
-}
+  ~scratch_database() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  scratch_database(const scratch_database&) = delete;
+  scratch_database& operator=(const scratch_database&) = delete;
+};
 
 }  // namespace bench
