@@ -109,8 +109,11 @@ std::string node_label(const parse_node* node) {
   const operation_entry* op = operation_find(node->operation);
   std::string label = command_word(node->operation);
   std::string text = node_text(node, op);
-  if (op != nullptr && (takes_text(op->form) || (takes_third_group(op->form) && !text.empty())))
-    label += " (" + text + ")";
+  // An optional third group that was not given is not shown.
+  bool shown = op != nullptr && (takes_third_group(op->form)
+                                     ? !text.empty() || op->form == operand_form::two_and_text
+                                     : takes_text(op->form));
+  if (shown) label += " (" + text + ")";
   return label;
 }
 
@@ -226,6 +229,42 @@ void why_node(explain_state& st, const parse_node* node, const pattern& p) {
       } else {
         out_writeln(tuple + " is dropped by " + label + ": the second operand has it.");
       }
+      return;
+    case code_semijoin:
+    case code_antijoin:
+      if (!holds(lrel, p))
+        why_operand(st, l, p);
+      else
+        out_writeln(tuple + " is dropped by " + label +
+                    (node->operation == code_semijoin
+                         ? ": it has no partner in the second operand."
+                         : ": it has a partner in the second operand."));
+      return;
+    case code_divide: {
+      pattern lp = operand_pattern(lrel, st.runs[node].result, p);
+      if (!holds(lrel, lp))
+        why_operand(st, l, lp);
+      else
+        out_writeln(tuple +
+                    " is dropped by DIVIDE: it does not come with every tuple of the "
+                    "second operand.");
+      return;
+    }
+    case code_njoin: {
+      relation* result = st.runs[node].result;
+      std::size_t split = std::min(relation_attributes(lrel).size(), p.size());
+      pattern lp(p.begin(), p.begin() + static_cast<long>(split));
+      pattern rp = operand_pattern(rrel, result, p);
+      bool in_left = holds(lrel, lp);
+      bool in_right = holds(rrel, rp);
+      if (in_left && in_right)
+        out_writeln(tuple + " is dropped by NJOIN: no tuples of its operands agree on it.");
+      if (!in_left) why_operand(st, l, lp);
+      if (!in_right) why_operand(st, r, rp);
+      return;
+    }
+    case code_group:
+      out_writeln(tuple + " is not a group of " + label + "; WHY follows tuples, not groups.");
       return;
     default:
       break;

@@ -81,6 +81,16 @@ TEST(ExplainE2E, WhySaysWhichNodeDroppedTheTuple) {
       {"the second operand of an intersection",
        "EXPLAIN ((R) PROJECT (A)) INTERSECT ((S) PROJECT (A)) WHY (4)",
        "(4) is not in the second operand of INTERSECT."},
+      {"no partner", "EXPLAIN (R) SEMIJOIN (S) WHY (1, X)",
+       "(1, X) is dropped by SEMIJOIN: it has no partner in the second operand."},
+      {"a partner", "EXPLAIN (R) ANTIJOIN (S) WHY (2, Y)",
+       "(2, Y) is dropped by ANTIJOIN: it has a partner in the second operand."},
+      {"a natural join's second part", "EXPLAIN (R) NJOIN (S) WHY (1, X, P)",
+       "(1, P) is not in the relation S."},
+      {"division", "EXPLAIN ((S) PROJECT (C, A)) DIVIDE ((R) PROJECT (A)) WHY (Q)",
+       "(Q) is dropped by DIVIDE: it does not come with every tuple of the second operand."},
+      {"groups are no tuples", "EXPLAIN (R) GROUP (B; COUNT AS N) WHY (X, 2)",
+       "(X, 2) is not a group of GROUP (B; COUNT AS N); WHY follows tuples, not groups."},
   };
   kova_env env;
   write_fixture(env);
