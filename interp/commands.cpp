@@ -368,7 +368,7 @@ command_result run_command(command_code code, std::string& rest) {
       import_command(loop.current_db, rest);
       break;
     case code_export:
-      export_command(loop.current_db, rest);
+      export_command(loop.current_db, loop.master_db, rest);
       break;
     case code_sql:
       sql_command(loop.current_db, rest);

@@ -4,6 +4,7 @@
 // a terminal can answer it.
 #include "interp/transfer.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "access/hashing.h"
@@ -13,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "storage/csv.h"
+#include "storage/dbase.h"
 #include "storage/field.h"
 #include "storage/relation.h"
 #include "storage/tuple.h"
@@ -151,6 +153,17 @@ long write_csv(relation* rel, text_file& file) {
   return written;
 }
 
+// True when path names a file in the relation directory of one of the
+// databases: writing there could replace a relation's own files.
+bool in_relation_directory(const std::string& path, std::initializer_list<const database*> dbs) {
+  std::string target = canonical_path(path);
+  std::size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash);
+  for (const database* d : dbs)
+    if (d != nullptr && canonical_path(path_join(db_dir(d), "RELATION")) == dir) return true;
+  return false;
+}
+
 bool is_sql_path(const std::string& path) {
   std::string upper = upper_case(path);
   return upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".SQL") == 0;
@@ -208,7 +221,7 @@ void import_command(database* db, std::string rest) {
   report_write("IMPORT " + relation_name(rel) + " FROM " + path + ": " + closing);
 }
 
-void export_command(database* db, std::string rest) {
+void export_command(database* db, const database* master, std::string rest) {
   std::string name = cut_word(rest, ' ');
   std::string to = upper_case(cut_word(rest, ' '));
   if (name.empty() || to != "TO") {
@@ -230,6 +243,10 @@ void export_command(database* db, std::string rest) {
   }
   if (dir_exists(path)) {
     errorproc(export_error, "File: " + path + " is a directory.");
+    return;
+  }
+  if (in_relation_directory(path, {db, master})) {
+    errorproc(export_error, "File: " + path + " is in a relation directory of KOVA's own.");
     return;
   }
   if (path_exists(path) && !replace) {

@@ -16,7 +16,8 @@
 void import_command(database* db, std::string rest);
 // EXPORT name TO path [REPLACE]: a path ending in .sql gets SQL statements,
 // any other CSV. An existing file is replaced only after a Y on a terminal,
-// or with REPLACE.
-void export_command(database* db, std::string rest);
+// or with REPLACE; no file is written into the relation directory of db or
+// of the master database.
+void export_command(database* db, const database* master, std::string rest);
 // SQL expression: shows one SQL query with the expression's tuples.
 void sql_command(database* db, std::string rest);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -239,6 +240,13 @@ std::string resolve_path(std::string_view path) {
   }
   if (given.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
   return result;
+}
+
+std::string canonical_path(std::string_view path) {
+  std::string resolved = resolve_path(path);
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(resolved, ec);
+  return ec ? resolved : p.string();
 }
 
 bool path_exists(std::string_view path) {

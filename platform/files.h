@@ -29,6 +29,11 @@ std::string path_join(std::string_view a, std::string_view b);
 // of that path is to be created.
 std::string resolve_path(std::string_view path);
 
+// The path made absolute with every existing part resolved (links
+// followed, "." and ".." taken out), so that two names of one file compare
+// equal; a missing last part is kept as given.
+std::string canonical_path(std::string_view path);
+
 // True when the path names an existing entry of any kind.
 bool path_exists(std::string_view path);
 // True when the path names an existing directory.

@@ -145,6 +145,14 @@ TEST(TransferE2E, ExportOverAFileNeedsReplaceInAPipe) {
   EXPECT_EQ(env.read(env.root() + "/old.csv"), "kept\r\n");
   EXPECT_TRUE(in_order(r.out, {"Error: #14: Relation not found.", "NOSUCH"})) << r.out;
   EXPECT_TRUE(contains(r.out, "is a directory.")) << r.out;
+  // A relation's own files are never written over.
+  const std::string own = env.rel_dir("COMPANY") + "/DEPT.REL";
+  const std::string kept = env.read(own);
+  r = env.run("USE COMPANY\nEXPORT DEPT TO " + own + " REPLACE\nEXPORT EMP TO " + env.data() +
+              "/DATABASE/MASTER/RELATION/../RELATION/NEW.CSV\nEXIT\n");
+  EXPECT_EQ(count_of(r.out, "is in a relation directory of KOVA's own."), 2) << r.out;
+  EXPECT_EQ(env.read(own), kept);
+  EXPECT_FALSE(contains(r.out, "tuples exported")) << r.out;
   r = env.run("USE COMPANY\nEXPORT DEPT TO old.csv REPLACE\nEXIT\n");
   EXPECT_TRUE(contains(r.out, "4 tuples exported to OLD.CSV")) << r.out;
   EXPECT_EQ(env.read(env.root() + "/old.csv"),
