@@ -395,6 +395,8 @@ void check_command(database* db, std::string rest) {
   }
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
     relation* r = *it;
-    if (r != attempt && relation_is_member(db, r)) relation_remove(db, r);
+    // Only the answer's own results: a stored relation it renamed stays.
+    if (r != attempt && relation_is_member(db, r) && relation_is_temporary(r))
+      relation_remove(db, r);
   }
 }
