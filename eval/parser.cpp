@@ -271,21 +271,30 @@ void parse_two_groups(parse_node* node, const infix_parts& p) {
   node->operation = code;
   trace("Parser: (Branch node) Query: " + node->expression);
   const operation_entry* op = operation_find(code);
-  const operand_form form = op != nullptr ? op->form : operand_form::names;
-  if (op != nullptr && form == operand_form::one) {
-    refuse(node);  // the second group would go unused
-  } else if (op != nullptr && form == operand_form::one_and_text) {
-    add_child(node, side_left, node->g1);
-    node->right_done = true;
-  } else if (op != nullptr &&
-             (form == operand_form::two || form == operand_form::two_and_optional_text)) {
-    add_child(node, side_left, node->g1);
-    add_child(node, side_right, node->g2);
-  } else if (op != nullptr && form == operand_form::names) {
-    node->left_done = true;
-    node->right_done = true;
-  } else {
-    errorproc(38, node->word);
+  if (op == nullptr) {
+    errorproc(38, node->word);  // a command word, no operation
+    return;
+  }
+  switch (op->form) {
+    case operand_form::one:
+      refuse(node);  // the second group would go unused
+      break;
+    case operand_form::one_and_text:
+      add_child(node, side_left, node->g1);
+      node->right_done = true;
+      break;
+    case operand_form::two:
+    case operand_form::two_and_optional_text:
+      add_child(node, side_left, node->g1);
+      add_child(node, side_right, node->g2);
+      break;
+    case operand_form::names:
+      node->left_done = true;
+      node->right_done = true;
+      break;
+    case operand_form::two_and_text:
+      errorproc(38, node->word);  // its third group is missing
+      break;
   }
 }
 
