@@ -169,6 +169,24 @@ TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
   EXPECT_FALSE(contains(r.out, "STAFF")) << "SQL changed nothing";
 }
 
+TEST(SqlE2E, ReservedWordsAndOtherNamesAreQuoted) {
+  kova_env env;
+  env.write(env.root() + "/u.csv", "USER,GROUP,PLAIN_1\nA,1,x\n");
+  run_result r = env.run(
+      "IMPORT ORDER FROM u.csv\nEXPORT ORDER TO u.sql\n"
+      "SQL ((ORDER) PRODUCT (ORDER)) PROJECT (USER, ORDER.GROUP)\nEXIT\n");
+  EXPECT_TRUE(
+      contains(env.read(env.root() + "/U.SQL"),
+               "CREATE TABLE \"ORDER\" (\"USER\" TEXT, \"GROUP\" INTEGER, PLAIN_1 TEXT);\r\n"))
+      << env.read(env.root() + "/U.SQL");
+  EXPECT_TRUE(contains(r.out,
+                       "SELECT DISTINCT \"USER\", \"ORDER.GROUP\" FROM (SELECT DISTINCT "
+                       "T1.\"USER\", T1.\"GROUP\", T1.PLAIN_1, T2.\"USER\" AS \"ORDER.USER\", "
+                       "T2.\"GROUP\" AS \"ORDER.GROUP\", T2.PLAIN_1 AS \"ORDER.PLAIN_1\" FROM "
+                       "\"ORDER\" AS T1 CROSS JOIN \"ORDER\" AS T2) AS T3;"))
+      << r.out;
+}
+
 TEST(SqlE2E, ExportWritesTableStatements) {
   kova_env env;
   env.write(env.root() + "/t.csv", "NAME,N,X\nO'HARA,1,2.5\n,,\n\"A,B\",2147483648,\n");
