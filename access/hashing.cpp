@@ -1,9 +1,8 @@
-// Hash tables of tuple keys. A table is one record of 53 chains; each chain
-// is a hash set of its keys, so a lookup or an insertion costs one hash
-// computation, and the chains' ascending order is made when they are written
-// or listed. Each key is accounted on the heap as a node of its own, so the
-// memory figures count every stored key and a disposed table leaves nothing
-// behind.
+// Hash tables of tuple keys. A table is one record of 53 chains whose keys
+// are held in one open-addressing set (key_set), so a lookup or an insertion
+// costs one hash computation and a short probe; the chains' ascending order
+// is made when they are written or listed. Each key is accounted on the heap as a node of its own,
+// so the memory figures count every stored key and a disposed table leaves nothing behind.
 //
 // A table can be opened on a .HSH file without reading its keys: they are
 // read the first time the table is asked about a key, and the figures count
@@ -17,7 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/heap.h"
 #include "platform/system.h"
@@ -33,17 +31,80 @@ struct chain_node {
 
 namespace {
 
-// Hash and equality that take a plain view, so a lookup makes no copy.
-struct key_hash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-struct key_equal {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-};
+// The keys of all 53 chains in one open-addressing set: the characters of
+// every key run together in one text, and each slot holds a key's place in
+// it, its chain and its hash, so a lookup costs one hash of the key and a
+// short probe, with no record per key.
+class key_set {
+ public:
+  bool contains(std::string_view key, int chain) const {
+    return find(key, chain, hash_of(key)) >= 0;
+  }
+  // False when the chain holds key already.
+  bool add(std::string_view key, int chain) {
+    std::uint64_t h = hash_of(key);
+    if (find(key, chain, h) >= 0) return false;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    place(slot{h, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(key.size()),
+               static_cast<std::uint8_t>(chain), true});
+    text_.append(key);
+    ++count_;
+    return true;
+  }
+  long size() const { return static_cast<long>(count_); }
+  void clear() {
+    slots_.clear();
+    text_.clear();
+    count_ = 0;
+  }
+  // The keys of every chain, each chain in ascending order.
+  std::vector<std::vector<std::string_view>> chains() const {
+    std::vector<std::vector<std::string_view>> out(hash_chains);
+    for (const slot& s : slots_)
+      if (s.used) out[s.chain].push_back(key_of(s));
+    for (auto& keys : out) std::sort(keys.begin(), keys.end());
+    return out;
+  }
 
-using chain = std::unordered_set<std::string, key_hash, key_equal>;
+ private:
+  struct slot {
+    std::uint64_t hash = 0;
+    std::uint32_t offset = 0;  // the key's first character in text_
+    std::uint16_t length = 0;
+    std::uint8_t chain = 0;
+    bool used = false;
+  };
+
+  static std::uint64_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  std::string_view key_of(const slot& s) const {
+    return std::string_view(text_).substr(s.offset, s.length);
+  }
+  long find(std::string_view key, int chain, std::uint64_t h) const {
+    if (slots_.empty()) return -1;
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      const slot& s = slots_[i];
+      if (!s.used) return -1;
+      if (s.hash == h && s.chain == chain && key_of(s) == key) return static_cast<long>(i);
+    }
+  }
+  void place(const slot& entry) {
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = entry.hash & mask;
+    while (slots_[i].used) i = (i + 1) & mask;
+    slots_[i] = entry;
+  }
+  void grow() {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, slot{});
+    for (const slot& s : old)
+      if (s.used) place(s);
+  }
+
+  std::vector<slot> slots_;  // a power of two of them, at most half used
+  std::string text_;         // the characters of every key
+  std::size_t count_ = 0;
+};
 
 // Byte offsets within a .HSH record (see hashing.h).
 constexpr int record_chain = 0;
@@ -60,7 +121,7 @@ std::string_view node_key(std::string_view key) {
 }  // namespace
 
 struct hash_table {
-  chain chains[hash_chains];  // chains 0..52
+  key_set keys;               // the keys of chains 0..52
   bool changed = true;        // differs from its file: made, keys added, or mended
   std::string pending_path;   // .HSH file whose keys are not read yet, "" when none
   long pending_count = 0;     // keys in that file
@@ -69,28 +130,22 @@ struct hash_table {
 
 namespace {
 
-// Accounts a new key node on the heap, then puts key into c.
-void chain_add(hash_table* table, chain& c, std::string key) {
+// Puts key into chain b unless it is there; a new key is accounted on the
+// heap as a node of its own. False when it was there.
+bool chain_add(hash_table* table, std::string_view key, int b) {
+  if (table->keys.contains(key, b)) return false;
   bool room = heap_reserve(sizeof(chain_node));
   check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
-  c.insert(std::move(key));
-}
-
-// The keys of a chain in ascending order.
-std::vector<std::string_view> sorted_chain(const chain& c) {
-  std::vector<std::string_view> keys(c.begin(), c.end());
-  std::sort(keys.begin(), keys.end());
-  return keys;
+  table->keys.add(key, b);
+  return true;
 }
 
 void read_records(hash_table* table, std::string_view path);
 
 // Empties every chain.
 void clear_chains(hash_table* table) {
-  for (chain& c : table->chains) {
-    heap_release(c.size() * sizeof(chain_node));
-    c.clear();
-  }
+  heap_release(static_cast<std::size_t>(table->keys.size()) * sizeof(chain_node));
+  table->keys.clear();
 }
 
 // Fills table with the keys of every tuple of rel.
@@ -128,7 +183,7 @@ bool holds_tuple_keys(const hash_table* table, relation* rel, long expected) {
   tuple_scan* scan = scan_open(rel);
   for (tuple* t = scan_next(scan); all && t != nullptr; t = scan_next(scan)) {
     std::string key(node_key(tuple_key(t)));
-    all = table->chains[hashing_bucket(key)].count(key) != 0;
+    all = table->keys.contains(key, hashing_bucket(key));
   }
   scan_close(scan);
   return all;
@@ -170,19 +225,16 @@ void read_records(hash_table* table, std::string_view path) {
     std::size_t whole = got / hash_record_size;
     for (std::size_t i = 0; i < whole; ++i) {
       const unsigned char* record = buffer.data() + i * hash_record_size;
-      std::string key(reinterpret_cast<const char*>(record + record_key),
-                      record[record_key_length]);
+      std::string_view key(reinterpret_cast<const char*>(record + record_key),
+                           record[record_key_length]);
       // A key filed under a chain it does not hash to would never be found,
       // and its tuple would be let in a second time.
       int b = hashing_bucket(key);
       if (record[record_chain] != b) recomputed = true;
-      chain& c = table->chains[b];
-      if (c.find(key) != c.end()) {
+      if (!chain_add(table, key, b)) {
         out_directln("Duplicate entry!");
         table->changed = true;
-        continue;
       }
-      chain_add(table, c, std::move(key));
     }
     if (got < buffer.size()) {
       if (got % hash_record_size != 0) {
@@ -222,12 +274,10 @@ void hashing_insert(hash_table*& table, std::string_view key, int bucket) {
   key = node_key(key);
   // Any chain number outside the table is recomputed from the key.
   int b = (bucket >= 0 && bucket < hash_chains) ? bucket : hashing_bucket(key);
-  chain& c = table->chains[b];
-  if (c.find(key) != c.end()) {
+  if (!chain_add(table, key, b)) {
     out_directln("Duplicate entry!");
     return;
   }
-  chain_add(table, c, std::string(key));
   table->changed = true;
 }
 
@@ -235,9 +285,7 @@ bool hashing_add(hash_table*& table, std::string_view key) {
   if (table == nullptr) hashing_create(table);
   ensure_loaded(table);
   key = node_key(key);
-  chain& c = table->chains[hashing_bucket(key)];
-  if (c.find(key) != c.end()) return false;
-  chain_add(table, c, std::string(key));
+  if (!chain_add(table, key, hashing_bucket(key))) return false;
   table->changed = true;
   return true;
 }
@@ -246,10 +294,8 @@ bool hashing_lookup(const hash_table* table, std::string_view key, std::string& 
   if (table == nullptr) return false;
   ensure_loaded(table);
   key = node_key(key);
-  const chain& c = table->chains[hashing_bucket(key)];
-  auto at = c.find(key);
-  if (at == c.end()) return false;
-  found_key = *at;
+  if (!table->keys.contains(key, hashing_bucket(key))) return false;
+  found_key = key;
   return true;
 }
 
@@ -261,7 +307,7 @@ bool hashing_contains(const hash_table* table, std::string_view key) {
 long hashing_count(const hash_table* table) {
   if (table == nullptr) return 0;
   long n = table->pending_count;
-  for (const chain& c : table->chains) n += static_cast<long>(c.size());
+  n += table->keys.size();
   return n;
 }
 
@@ -284,9 +330,10 @@ void hashing_store(hash_table* table, std::string_view path) {
   if (table != nullptr) {
     std::vector<unsigned char> out;
     out.reserve(records_at_once * hash_record_size);
+    std::vector<std::vector<std::string_view>> chains = table->keys.chains();
     for (int b = 0; b < hash_chains; ++b) {
       std::uint16_t counter = 0;
-      for (std::string_view key : sorted_chain(table->chains[b])) {
+      for (std::string_view key : chains[b]) {
         ++counter;
         std::size_t at = out.size();
         out.resize(at + hash_record_size, 0);
@@ -359,5 +406,6 @@ void hashing_chain_keys(const hash_table* table, int chain_number, std::vector<s
   keys.clear();
   if (table == nullptr || chain_number < 0 || chain_number >= hash_chains) return;
   ensure_loaded(table);
-  for (std::string_view key : sorted_chain(table->chains[chain_number])) keys.emplace_back(key);
+  std::vector<std::vector<std::string_view>> chains = table->keys.chains();
+  for (std::string_view key : chains[chain_number]) keys.emplace_back(key);
 }

@@ -190,7 +190,7 @@ tuple* tuple_prep() {
 tuple* tuple_new(relation* rel) {
   int n = rel == nullptr ? 0 : std::min<int>(rel->attribute_count, max_attributes);
   n = std::min(n, static_cast<int>(rel == nullptr ? 0 : rel->fields.size()));
-  tuple* t = tuple_alloc(n, "tuple_prep");
+  tuple* t = tuple_alloc(n, "tuple.tuple_new");
   for (int i = 1; i <= n; ++i) {
     t->tdatum[i]->rel = rel;
     t->tdatum[i]->fld = &rel->fields[static_cast<std::size_t>(i - 1)];
@@ -199,7 +199,7 @@ tuple* tuple_new(relation* rel) {
 }
 
 tuple* tuple_copy(const tuple* t) {
-  tuple* copy = tuple_alloc(t->slot_count, "tuple_prep");
+  tuple* copy = tuple_alloc(t->slot_count, "tuple.tuple_copy");
   for (int i = 0; i < t->slot_count; ++i) copy->slots[i] = t->slots[i];
   return copy;
 }
@@ -219,7 +219,7 @@ void tuple_dispose(tuple*& t) {
 tuple_scan* scan_open(relation* rel) {
   if (rel == nullptr) return nullptr;
   tuple_scan* scan = heap_new<tuple_scan>();
-  check_alloc(scan, "tuple_scan");
+  check_alloc(scan, "tuple.scan_open");
   scan->rel = rel;
   tuple_file_flush(rel);
   int code = text_open_read(scan->file, rel->tuple_path);

@@ -16,7 +16,8 @@
 // "tuple_prep".
 tuple* tuple_prep();
 // A tuple of rel: one empty slot per attribute, each pointing at rel's
-// definition. The caller owns it and frees it with tuple_dispose.
+// definition; allocation checked as "tuple.tuple_new". The caller owns it
+// and frees it with tuple_dispose.
 tuple* tuple_new(relation* rel);
 // A tuple of the same relation holding the same values.
 tuple* tuple_copy(const tuple* t);
