@@ -70,15 +70,21 @@ std::vector<std::string> completion_words() {
 // One line of the keyboard after the prompt: with editing and history on a
 // terminal, plainly otherwise. The prompt goes into the copy file either way.
 edited_line read_keyboard_line(std::string& line) {
+  // QUIET shows what the commands print, from the first line typed on.
+  run_state.muted = false;
+  const std::string prompt = settings.quiet ? std::string() : loop.prompt;
   if (!console_line_editing()) {
-    show_prompt();
+    if (!settings.quiet) show_prompt();
     edited_line got = console_read_input_line(line);
     if (got == edited_line::cancelled) out_newline();  // below the cancelled line
+    // From a pipe or a file the line is shown as a terminal would have
+    // echoed it; the copy file gets it once, as for a typed line.
+    if (got == edited_line::read && !settings.quiet && !console_input_is_tty()) out_directln(line);
     return got;
   }
   line_edit_set_words(completion_words);
-  copy_write(loop.prompt);
-  edited_line got = console_edit_line(loop.prompt, settings.colour ? 14 : 0, line);
+  copy_write(prompt);
+  edited_line got = console_edit_line(prompt, settings.colour ? 14 : 0, line);
   if (got == edited_line::read) line_edit_remember(line);
   if (got == edited_line::cancelled) copy_writeln("");  // the editor has ended the line
   return got;
@@ -125,7 +131,7 @@ void read_line(std::string& line) {
       if (got == edited_line::ended) {
         // The end of standard input ends the program like EXIT.
         keyboard_ended = true;
-        out_newline();
+        if (!settings.quiet) out_newline();
         line = "EXIT";
         return;
       }
@@ -140,7 +146,11 @@ void read_line(std::string& line) {
         return;
       }
     } else if (!text_read_line(script_file, line)) {
+      // QUIET shows no end-of-script notice.
+      bool muted = run_state.muted;
+      run_state.muted = muted || settings.quiet;
       errorproc(6, "Reassigning input to <stdin>.");
+      run_state.muted = muted;
       open_script("");
       line.clear();
     }
@@ -153,6 +163,11 @@ void read_line(std::string& line) {
         copy_writeln(line);
       out_writeln(line_too_long);
       report_write(line_too_long);
+      count_refused_line();
+      if (settings.bail) {
+        line = "#";  // the loop sees the refusal as the line's error and ends
+        return;
+      }
       continue;
     }
 

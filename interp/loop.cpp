@@ -263,6 +263,7 @@ int kova_main(int argc, char** argv) {
   settings_defaults();
   console_init();
   if (int code = answer_flags(); code >= 0) program_exit(code);
+  run_state.muted = quiet_requested();  // silent from the first text on
   heap_init();
   support_start();
 
@@ -289,13 +290,20 @@ void command_loop() {
 
   std::string line;
   while (loop.quit_state != quit_requested) {
-    if (run_state.keyboard_input) out_newline();
+    if (run_state.keyboard_input && !settings.quiet) out_newline();
+    const int errors_before = errors_reported();
     read_line(line);
     line = text255(line).str();
     run_line(line);
     if (interrupt_pending()) after_interrupt();
+    if (settings.bail && errors_reported() > errors_before) {
+      // BAIL: the session ends at the first line that reported an error.
+      loop.quit_state = quit_requested;
+      loop.exit_code = 1;
+    }
     after_line();
   }
+  if (settings.quiet) run_state.muted = true;  // no closing texts
   close_databases();
   // The operands still noted on the stack have been disposed with their
   // database; only the stack's own cells are left to free.

@@ -19,6 +19,9 @@ long lowest_memory = 1L << 30;
 
 namespace {
 
+constexpr unsigned end_of_script = 6;  // the notice that a script has ended, no failure
+int errors_counted = 0;                // errors reported so far, end-of-script notices aside
+
 enum lookup_outcome { found = 0, not_found = 1, below_range = 2, unreadable = 3 };
 
 constexpr std::size_t number_field = 4;  // leading characters of a message line: its number
@@ -46,6 +49,7 @@ void show_and_report(const std::string& line) {
 [[noreturn]] void fatal_report(std::string_view extra, unsigned number, bool hinted) {
   // The program is ending: its reason is shown even during silenced work.
   output_enable();
+  run_state.muted = false;
   const std::string& path = bound_error_file();
   std::string message;
   std::string n = std::to_string(number);
@@ -108,6 +112,7 @@ void errors_start() {
 }
 
 void errorproc(unsigned number, std::string_view extra) {
+  if (number != end_of_script) errors_counted++;
   const std::string& path = bound_error_file();
   std::string message;
   std::string n = std::to_string(number);
@@ -124,6 +129,7 @@ void errorproc(unsigned number, std::string_view extra) {
       show_and_report("Undefined Error Occured. Error Not known. Aborting (OEC#" + n + ")");
       return;
     default:
+      run_state.muted = false;
       out_writeln("Fatal Error #2: Error opening file. Aborting");
       out_writeln("File: " + path);
       dir_hint();
@@ -132,6 +138,14 @@ void errorproc(unsigned number, std::string_view extra) {
       report_close();
       program_exit(1);
   }
+}
+
+int errors_reported() {
+  return errors_counted;
+}
+
+void count_refused_line() {
+  errors_counted++;
 }
 
 void installation_error(unsigned number, std::string_view extra) {

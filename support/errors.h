@@ -16,6 +16,10 @@ extern long lowest_memory;
 void errors_start();
 // Reports a non-fatal error and returns (unless the error file is unreadable).
 void errorproc(unsigned number, std::string_view extra);
+// The errors reported so far, the end-of-script notice (error 6) aside, and
+// the input lines refused (count_refused_line) with them.
+int errors_reported();
+void count_refused_line();
 // errorproc for a fault of the installation (a file or directory of the
 // data directory that KOVA itself needs is missing): the DIR hint follows.
 void installation_error(unsigned number, std::string_view extra);

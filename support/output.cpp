@@ -43,13 +43,13 @@ void copy_flush() {
 }  // namespace
 
 void out_write(std::string_view text) {
-  if (!run_state.output_on) return;
+  if (!run_state.output_on || run_state.muted) return;
   console_write(text);
   copy_write(text);
 }
 
 void out_writeln(std::string_view text) {
-  if (!run_state.output_on) return;
+  if (!run_state.output_on || run_state.muted) return;
   std::string line(text);
   line.push_back('\n');
   console_write(line);
@@ -57,7 +57,7 @@ void out_writeln(std::string_view text) {
 }
 
 void out_newline() {
-  if (!run_state.output_on) return;
+  if (!run_state.output_on || run_state.muted) return;
   console_write("\n");
   copy_writeln("");
 }

@@ -20,6 +20,8 @@ struct settings_area {
   bool iterative = true;       // use the iterative parser
   bool parse = false;          // display the parse tree
   bool case_sensitive = false; // keep the case of input lines
+  bool quiet = false;          // only what the commands print: no texts, prompts or waits
+  bool bail = false;           // the first line that reports an error ends the session
   std::string data_dir;        // root of all data files (at most 255 characters)
   std::string temp_dir;        // directory of the copy file
 };
@@ -27,6 +29,7 @@ struct settings_area {
 // The program's own state while it runs, apart from the user's settings.
 struct run_state_area {
   bool output_on = true;            // screen output enabled
+  bool muted = false;               // QUIET's silence outside the commands (over output_on)
   bool keyboard_input = true;       // input comes from the keyboard
   bool shutting_down = false;       // set before the master database is disposed at the end
   std::int16_t tuples_read = 0;     // tuples read since the last reset (wraps)

@@ -40,6 +40,8 @@ const yes_no_option yes_no_options[] = {
     {"CACHE", &settings_area::cache},
     {"ITERATIVE", &settings_area::iterative},
     {"PARSE", &settings_area::parse},
+    {"QUIET", &settings_area::quiet},
+    {"BAIL", &settings_area::bail},
 };
 
 const char* const usage_lines[] = {
@@ -67,9 +69,17 @@ const char* const usage_lines[] = {
     "ITERATIVE Y     Use the iterative (faster) or recursive (slower) parser",
     "PARSE     N     If using the iterative parser, display the parse tree generated",
     "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr",
+    "QUIET     N     Show only what the commands print: no banners, texts, prompts",
+    "                or key waits (for scripts and pipes).",
+    "BAIL      N     End the session at the first line that reports an error",
+    "                (exit code 1).",
     "--help   n/a    Displays this page and ends (also -h); --version shows the",
     "                version and ends.",
     "?        n/a    Displays this page (also /?).",
+    "",
+    "Exit codes: 0 after EXIT or the end of the input; 1 after a fatal error, after",
+    "the error that ends a BAIL=Y session and after Ctrl-C once BREAK was given;",
+    "2 for an unknown --option.",
     "",
 };
 
@@ -126,6 +136,15 @@ void show_usage_page() {
   for (const char* line : usage_lines) out_writeln(line);
 }
 
+bool quiet_requested() {
+  bool quiet = false;
+  for (const std::string& parameter : command_args()) {
+    std::string option = upper_case(parameter);
+    if (cut_word(option, '=') == "QUIET") quiet = option == "Y";
+  }
+  return quiet;
+}
+
 int answer_flags() {
   for (const std::string& parameter : command_args()) {
     if (parameter == "--help" || parameter == "-h") {
@@ -149,6 +168,7 @@ void support_start() {
   output_start();
   show_title();
   parse_options(settings.debug);
+  if (settings.quiet) settings.nag = false;  // no banner, pauses or key waits
   heap_set_error_hook(heap_error);
   random_seed();
   errors_start();

@@ -17,6 +17,9 @@ void show_usage_page();
 // any other parameter starting with "--" is reported with the usage page (2).
 // The exit code of the first such flag, or -1 when there is none.
 int answer_flags();
+// True when the command line asks for QUIET=Y (the last QUIET option
+// counts), known before the options are read, so that nothing is shown.
+bool quiet_requested();
 // Title banner, options, heap hook, random seed, error file check, the data
 // directory's lock (the program ends, exit code 1, when another KOVA holds
 // it), report file.

@@ -112,29 +112,29 @@ TEST(InterpCommands, SimpleCommands) {
     std::vector<std::string> shown;
   };
   const row rows[] = {
-      {"prompt_word", "PROMPT SQL\nVER\n", {"\nSQL>Beta Version #0.10.1\n"}},
-      {"prompt_blanks", "PROMPT   my db  \nVER\n", {"\nMY DB>Beta Version #0.10.1\n"}},
-      {"prompt_alone", "PROMPT SQL\nPROMPT\nVER\n", {"\n>Beta Version #0.10.1\n"}},
-      {"ver", "VER\n", {">Beta Version #0.10.1\n"}},
-      {"version", "VERSION\n", {">Beta Version #0.10.1\n"}},
-      {"dir", "DIR\n", {">This isn't MS-DOS you know!\n"}},
-      {"mem", "MEM\n", {">Memory Available = "}},
-      {"unknown", "FROBNICATE now\n", {">Unknown command. Type HELP for help pages.\n"}},
-      {"abbreviation_is_unknown", "STAT\n", {">Unknown command. Type HELP for help pages.\n"}},
-      {"hash_does_nothing", "# just a note\nVER\n", {"\n>\n>Beta Version #0.10.1\n"}},
-      {"create_other_kind_is_silent", "CREATE TABLE X (A)\nVER\n", {"\n>\n>Beta Version"}},
+      {"prompt_word", "PROMPT SQL\nVER\n", {"\nSQL>VER\nBeta Version #0.10.1\n"}},
+      {"prompt_blanks", "PROMPT   my db  \nVER\n", {"\nMY DB>VER\nBeta Version #0.10.1\n"}},
+      {"prompt_alone", "PROMPT SQL\nPROMPT\nVER\n", {"SQL>PROMPT\n", "\n>VER\nBeta Version #0.10.1\n"}},
+      {"ver", "VER\n", {">VER\nBeta Version #0.10.1\n"}},
+      {"version", "VERSION\n", {">VERSION\nBeta Version #0.10.1\n"}},
+      {"dir", "DIR\n", {">DIR\nThis isn't MS-DOS you know!\n"}},
+      {"mem", "MEM\n", {">MEM\nMemory Available = "}},
+      {"unknown", "FROBNICATE now\n", {">FROBNICATE now\nUnknown command. Type HELP for help pages.\n"}},
+      {"abbreviation_is_unknown", "STAT\n", {">STAT\nUnknown command. Type HELP for help pages.\n"}},
+      {"hash_does_nothing", "# just a note\nVER\n", {"\n># just a note\n\n>VER\nBeta Version #0.10.1\n"}},
+      {"create_other_kind_is_silent", "CREATE TABLE X (A)\nVER\n", {"\n>CREATE TABLE X (A)\n\n>VER\nBeta Version"}},
       // A refused CREATE is not announced: the next prompt follows the error.
       {"create_database_without_name",
        "CREATE DATABASE\nVER\n",
-       {"Error: #27: ", "\nA database name is necessary in order to create a database!\n\n>Beta"}},
+       {"Error: #27: ", "\nA database name is necessary in order to create a database!\n\n>VER\nBeta"}},
       {"create_relation_without_name",
        "CREATE RELATION\nVER\n",
        {"Error: #27: ",
-        "\nA relation name is necessary in order to create the relation!\n\n>Beta"}},
+        "\nA relation name is necessary in order to create the relation!\n\n>VER\nBeta"}},
       {"create_relation_without_attributes",
        "CREATE RELATION R   \nVER\n",
-       {"Error: #28: ", "\nAt least one attribute is necessary in a relation.\n\n>Beta"}},
-      {"blank_lines_prompt_again", "\n   \nVER\n", {"\n>>>Beta Version #0.10.1\n"}},
+       {"Error: #28: ", "\nAt least one attribute is necessary in a relation.\n\n>VER\nBeta"}},
+      {"blank_lines_prompt_again", "\n   \nVER\n", {"\n>\n>   \n>VER\nBeta Version #0.10.1\n"}},
       {"mismatched_brackets",
        "VER (\n",
        {"Mismatch! No. Open Brackets=1 No. Close Brackets=0\nBeta Version #0.10.1\n"}},
@@ -173,7 +173,7 @@ TEST(InterpCommands, DirHintOnlyForTheInstallation) {
       "build/kova DIR=/path/to/data\n";
   kova_env env;
   run_result user = env.run("@ NOPE\nVER\n");
-  EXPECT_TRUE(in_order(user.out, {"Error: #2: ", "File: NOPE", "\n\n>Beta Version"})) << user.out;
+  EXPECT_TRUE(in_order(user.out, {"Error: #2: ", "File: NOPE", "\n\n>VER\nBeta Version"})) << user.out;
   EXPECT_FALSE(contains(user.out, "DIR parameter")) << user.out;
   env.remove(env.db("MASTER") + "/HELP/HELPPG.TXT");
   run_result installation = env.run("HELP\nVER\n");
@@ -184,7 +184,7 @@ TEST(InterpCommands, DirHintOnlyForTheInstallation) {
 TEST(InterpCommands, UnknownCommandGetsNoAnnouncement) {
   kova_env env;
   run_result r = env.run("FROBNICATE\nEXIT\n");
-  EXPECT_TRUE(contains(session(r), ">Unknown command. Type HELP for help pages.\n")) << r.out;
+  EXPECT_TRUE(contains(session(r), ">FROBNICATE\nUnknown command. Type HELP for help pages.\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "could not be accessed/created.")) << r.out;
   EXPECT_FALSE(contains(r.out, "Returned.")) << r.out;
 }
@@ -302,15 +302,15 @@ TEST(InterpCommands, PanicOutputFollowsTraceAndIoon) {
     std::vector<std::string> absent;
   };
   const row rows[] = {
-      {"quiet", {}, {">\n>Beta Version #0.10.1\n"}, {"p_handler", "--- Retrieving Relations ---"}},
+      {"quiet", {}, {">PANIC\n\n>VER\nBeta Version #0.10.1\n"}, {"p_handler", "--- Retrieving Relations ---"}},
       {"trace",
        {"TRACE=Y"},
-       {">p_handler executed!\n", ">Beta Version #0.10.1\n"},
+       {">PANIC\np_handler executed!\n", ">VER\nBeta Version #0.10.1\n"},
        {"--- Retrieving Relations ---"}},
       {"trace_and_ioon",
        {"TRACE=Y", "IOON=Y"},
-       {">p_handler executed!\n", "--- Disposing relations ---\n", "--- Retrieving Relations ---\n",
-        ">Beta Version #0.10.1\n"},
+       {">PANIC\np_handler executed!\n", "--- Disposing relations ---\n",
+        "--- Retrieving Relations ---\n", ">VER\nBeta Version #0.10.1\n"},
        {}},
   };
   for (const row& c : rows) {
@@ -332,7 +332,7 @@ TEST(InterpCommands, PanicTranscriptInTheMasterDatabase) {
   run_result r = env.run("USE COMPANY\nPANIC\nVER\nEXIT\n", {"IOON=Y"});
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(contains(session(r),
-                       "\n>KOVADATA is a KOVA system table!\n"
+                       "\n>PANIC\nKOVADATA is a KOVA system table!\n"
                        "Leaving LPZWON as temporary.\n"
                        "Leaving LTJQOTBH as temporary.\n"
                        "--- Updating Hash Tables ---\n"
@@ -342,7 +342,7 @@ TEST(InterpCommands, PanicTranscriptInTheMasterDatabase) {
                        "KOVADATA is a KOVA system table!\n"
                        "LPZWON is not needed\n"
                        "LTJQOTBH is not needed\n"
-                       "\n\n>Beta Version #0.10.1\n"))
+                       "\n\n>VER\nBeta Version #0.10.1\n"))
       << session(r);
   const std::string dir = env.rel_dir("MASTER");
   EXPECT_TRUE(env.exists(dir + "/KOVADATA.HSH"));
@@ -420,7 +420,7 @@ TEST(InterpCommands, CleanUpRunsAfterLinesInMasterOrWithLowMemory) {
       EXPECT_GT(runs, 0) << c.name;
     else
       EXPECT_EQ(runs, c.runs) << c.name;
-    EXPECT_TRUE(contains(r.out, ">Beta Version #0.10.1\n")) << c.name;  // output is back on
+    EXPECT_TRUE(contains(r.out, ">VER\nBeta Version #0.10.1\n")) << c.name;  // output is back on
   }
 }
 

@@ -86,7 +86,10 @@ void run_table(const lines_t& evaluator, const std::vector<row>& rows,
     auto to = run.out.find(next);
     ASSERT_NE(from, std::string::npos) << r.name << "\n" << run.out;
     ASSERT_NE(to, std::string::npos) << r.name << "\n" << run.out;
-    const std::string out = run.out.substr(from + mark.size(), to - from - mark.size());
+    std::string out = run.out.substr(from + mark.size(), to - from - mark.size());
+    // What the row's line printed, after the prompt and the line's echo.
+    const std::string echo = "\n>" + r.line + "\n";
+    if (out.starts_with(echo)) out.erase(0, echo.size());
     EXPECT_TRUE(in_order(out, r.messages)) << r.name << ": " << r.line << "\n" << out;
     for (const auto& a : r.absent)
       EXPECT_FALSE(contains(out, a)) << r.name << ": " << a << "\n" << out;
@@ -545,7 +548,7 @@ TEST(EvalIterative, MissingRelationStopsTheExecution) {
   EXPECT_FALSE(line_ending(out, " S")) << run.out;
   EXPECT_FALSE(line_ending(out, " (S) SELECT (A='3')")) << run.out;
   EXPECT_FALSE(line_ending(out, " (NOSUCH) UNION ((S) SELECT (A='3'))")) << run.out;
-  EXPECT_TRUE(contains(run.out, ">Beta Version #0.10.1\n")) << "the prompt came back";
+  EXPECT_TRUE(contains(run.out, ">VER\nBeta Version #0.10.1\n")) << "the prompt came back";
   EXPECT_TRUE(contains(run.out, " Memory Leakage: 0")) << run.out;
 }
 
@@ -727,7 +730,7 @@ TEST(EvalDeepNesting, LongestLinesLeaveThePromptWorking) {
     EXPECT_TRUE(contains(run.out, " Returned.") || contains(run.out, "X could not"))
         << r.name << "\n"
         << run.out;
-    EXPECT_TRUE(contains(run.out, ">Beta Version #0.10.1\n")) << r.name;
+    EXPECT_TRUE(contains(run.out, ">VER\nBeta Version #0.10.1\n")) << r.name;
     EXPECT_TRUE(contains(run.out, " Memory Leakage: 0")) << r.name << "\n" << run.out;
   }
 }

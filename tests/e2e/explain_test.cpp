@@ -45,7 +45,7 @@ TEST(ExplainE2E, TreeOneNodeALineWithCountsAndFirstTuples) {
       env.run("EXPLAIN (((R) JOIN (S) (R.A = S.A)) SELECT (C = 'Q')) PROJECT (B, C)\nLIST\nEXIT\n");
   std::vector<std::string> lines = timeless_lines(r.out);
   const std::vector<std::string> tree = {
-      ">PROJECT (B, C)  [B, C]  1 tuple  T  (Z, Q)",
+      "PROJECT (B, C)  [B, C]  1 tuple  T  (Z, Q)",
       "  SELECT (C = 'Q')  [A, B, S.A, C]  1 tuple  T  (3, Z, 3, Q)",
       "    JOIN (R.A = S.A)  [A, B, S.A, C]  2 tuples  T  (2, Y, 2, P) (3, Z, 3, Q)",
       "      R  [A, B]  4 tuples  T  (1, X) (2, Y) (3, Z) ...",

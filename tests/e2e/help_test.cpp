@@ -187,12 +187,12 @@ TEST(InterpHelp, ListSourcesSortedNamesBeforeFirstDot) {
   env.write(env.db("USER") + "/SOURCE/GAMMA.X.SRC", "");
   env.write(env.db("USER") + "/SOURCE/NOTES.TXT", "");
   run_result r = env.run("SOURCES\nVER\n");
-  EXPECT_TRUE(contains(r.out, ">ALPHA\nBETA\nGAMMA\n\n>Beta Version")) << r.out;
+  EXPECT_TRUE(contains(r.out, ">SOURCES\nALPHA\nBETA\nGAMMA\n\n>VER\nBeta Version")) << r.out;
   EXPECT_FALSE(contains(r.out, "NOTES")) << r.out;
 
   kova_env none;
   r = none.run("SOURCES\nVER\n");
-  EXPECT_TRUE(contains(r.out, "\n>\n>Beta Version")) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n>SOURCES\n\n>VER\nBeta Version")) << r.out;
 }
 
 }  // namespace

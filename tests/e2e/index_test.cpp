@@ -268,7 +268,7 @@ TEST_F(IndexCommands, BadInput) {
   EXPECT_TRUE(contains(r.out, "Error: #5: Attribute not found.\nSPECIDX: NOPE2\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "--- Building Index for")) << r.out;
   EXPECT_FALSE(contains(r.out, "-> Relation:")) << r.out;
-  EXPECT_TRUE(contains(r.out, ">Error: #14: Relation not found.\nNOSUCH\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, ">IDXPRINT NOSUCH A\nError: #14: Relation not found.\nNOSUCH\n")) << r.out;
   EXPECT_EQ(count_of(r.out, "No such index."), 1) << r.out;
   // An attribute the operands do not have stops the join before any index is built.
   EXPECT_TRUE(in_order(

@@ -42,7 +42,7 @@ TEST(InterpInput, ScriptsRunWithAt) {
       {"display_line",
        {{"SHOW.SRC", ">Hello there\r\n"}},
        "@ SHOW\n",
-       {">Hello there\n", "Reassigning input to <stdin>."},
+       {">@ SHOW\nHello there\n", "Reassigning input to <stdin>."},
        {">>>Hello", ">>Hello"}},
       {"comment_line",
        {{"NOTE.SRC", "  # not shown\r\nVER\r\n"}},
@@ -63,7 +63,7 @@ TEST(InterpInput, ScriptsRunWithAt) {
       {"missing_script",
        {},
        "@ NOSUCH\nVER\n",
-       {"Error: #2: ", "File: NOSUCH.SRC - DE#2.\n", ">Beta Version #0.10.1\n"},
+       {"Error: #2: ", "File: NOSUCH.SRC - DE#2.\n", ">VER\nBeta Version #0.10.1\n"},
        {}},
       {"extension_is_added",
        {{"DEMO.SRC", "VER\r\n"}},
@@ -73,7 +73,7 @@ TEST(InterpInput, ScriptsRunWithAt) {
       {"name_without_word_selects_keyboard",
        {},
        "@ /\nVER\n",
-       {">Beta Version #0.10.1\n"},
+       {">VER\nBeta Version #0.10.1\n"},
        {"Error: #2: ", "DE#"}},
       {"at_inside_script_ends_it",
        {{"A.SRC", "@ B\r\nDIR\r\n"}, {"B.SRC", "VER\r\n"}},
@@ -117,7 +117,7 @@ TEST(InterpInput, UseRunsOpenScriptOrContinuesSilently) {
   // A database without OPEN.SRC: no error 2, keyboard input goes on.
   run_result r = env.run("CREATE DATABASE SHOP\nUSE SHOP\nVER\n");
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(in_order(r.out, {"Opening database [SHOP]", ">Beta Version #0.10.1\n"})) << r.out;
+  EXPECT_TRUE(in_order(r.out, {"Opening database [SHOP]", ">VER\nBeta Version #0.10.1\n"})) << r.out;
   EXPECT_FALSE(contains(r.out, "OPEN.SRC")) << r.out;
 
   // With OPEN.SRC its lines run, echoed, after the description.

@@ -166,7 +166,7 @@ TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
         << row.name << "\n"
         << r.out;
   EXPECT_TRUE(contains(r.out, "Use: SQL expression")) << r.out;
-  EXPECT_FALSE(contains(r.out, "STAFF")) << "SQL changed nothing";
+  EXPECT_FALSE(contains(r.out, "\nSTAFF ")) << "SQL changed nothing";  // LIST has no STAFF
 }
 
 TEST(SqlE2E, ReservedWordsAndOtherNamesAreQuoted) {

@@ -42,9 +42,17 @@ const std::string usage_page =
     "ITERATIVE Y     Use the iterative (faster) or recursive (slower) parser\n"
     "PARSE     N     If using the iterative parser, display the parse tree generated\n"
     "INFIX     Y     Process infix expressions, as opposed to prefix. N=recursive psr\n"
+    "QUIET     N     Show only what the commands print: no banners, texts, prompts\n"
+    "                or key waits (for scripts and pipes).\n"
+    "BAIL      N     End the session at the first line that reports an error\n"
+    "                (exit code 1).\n"
     "--help   n/a    Displays this page and ends (also -h); --version shows the\n"
     "                version and ends.\n"
     "?        n/a    Displays this page (also /?).\n"
+    "\n"
+    "Exit codes: 0 after EXIT or the end of the input; 1 after a fatal error, after\n"
+    "the error that ends a BAIL=Y session and after Ctrl-C once BREAK was given;\n"
+    "2 for an unknown --option.\n"
     "\n"
     "Press any key to continue\n";
 
@@ -151,8 +159,8 @@ TEST(InterpStartup, EndOfInputAfterCommandsStillRunsThem) {
   kova_env env;
   run_result r = env.run("VER\nDIR");  // the last line has no line end
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(in_order(r.out, {">Beta Version #0.10.1\n", ">This isn't MS-DOS you know!\n",
-                               "Closing database [USER]"}))
+  EXPECT_TRUE(in_order(r.out, {">VER\nBeta Version #0.10.1\n",
+                               ">DIR\nThis isn't MS-DOS you know!\n", "Closing database [USER]"}))
       << r.out;
 }
 
@@ -168,7 +176,8 @@ TEST(InterpStartup, InformationOptionsWaitForAKeyThenStart) {
        {title,
         "\nbuild/kova [ [option1=value1] [option2=value2] ... [optionN=valueN] ]\n\nOptions:\n",
         "DIR    ~/KOVA   Specifies the directory in which the KOVA files are stored.\n",
-        "?        n/a    Displays this page (also /?).\n\nPress any key to continue\n", title,
+        "?        n/a    Displays this page (also /?).\n\nExit codes: ",
+        "\n2 for an unknown --option.\n\nPress any key to continue\n", title,
         "Memory available at start: "}},
       {"whole_usage_page", {"?"}, {"1996.\n" + usage_page + title}},
       {"slash_question_mark", {"/?"}, {"OPTION default  Description\n", "\nStarting.\n"}},
@@ -228,6 +237,103 @@ TEST(InterpStartup, AnsweringFlagsEndWithoutASession) {
     EXPECT_FALSE(contains(r.out, title)) << c.name << "\n" << r.out;
     EXPECT_FALSE(contains(r.out, "Press")) << c.name << "\n" << r.out;
     EXPECT_FALSE(env.exists(env.report_file())) << c.name;
+  }
+}
+
+// From a pipe, each line read is shown after its prompt as a terminal would
+// have echoed it; the copy file still holds it once.
+TEST(InterpStartup, PipedLinesAreEchoedAfterThePrompt) {
+  kova_env env;
+  run_result r = env.run("ver\nREPORT Mixed\n");
+  EXPECT_TRUE(
+      contains(session(r), "\n>ver\nBeta Version #0.10.1\n\n>REPORT Mixed\nReported: MIXED\n"))
+      << r.out;
+  std::string copy = env.read(env.copy_file());
+  EXPECT_EQ(count_of(copy, ">ver\r\n"), 1) << copy;
+  EXPECT_EQ(count_of(copy, "REPORT Mixed"), 1) << copy;
+}
+
+// QUIET=Y shows only what the commands print: no banner, start or closing
+// texts, prompts, waits or end-of-script notices, even with NAG=Y.
+TEST(InterpStartup, QuietShowsOnlyWhatTheCommandsPrint) {
+  kova_env env;
+  env.write(env.db("USER") + "/SOURCE/S.SRC", "REPORT in script\r\n");
+  run_result r = env.run("VER\n@ S\nDIR\n", {"QUIET=Y", "NAG=Y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out,
+            "Beta Version #0.10.1\n"
+            ">>REPORT in script\n"
+            "Reported: IN SCRIPT\n"
+            "This isn't MS-DOS you know!\n");
+
+  run_result use = env.run("USE COMPANY\nPRINT EMP\n", {"QUIET=Y"});
+  EXPECT_EQ(use.code, 0);
+  EXPECT_TRUE(use.out.starts_with("Closing database [USER]...\nOpening database [COMPANY]\n"))
+      << use.out;
+  EXPECT_TRUE(
+      use.out.ends_with("\n1012                      FISCHER                   CLERK     "
+                        "                1004                      1250                 "
+                        "     10\n"))
+      << use.out;
+  EXPECT_FALSE(contains(use.out, "Error: #6")) << use.out;
+  EXPECT_FALSE(contains(use.out, "\n>")) << use.out;
+  // The report file keeps its record of the run.
+  EXPECT_TRUE(contains(env.read(env.report_file()), "KOVA Execution Started.")) << use.out;
+}
+
+// BAIL=Y: the first line that reports an error (the end of a script aside)
+// ends the session with the usual shut-down and exit code 1.
+TEST(InterpStartup, BailEndsAtTheFirstError) {
+  struct row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int code;
+    std::vector<std::string> shown;  // in this order
+    std::vector<std::string> absent;
+  };
+  const std::string tail = "REPORT not run\n";
+  const row rows[] = {
+      {"error_ends",
+       {"BAIL=Y"},
+       "USE COMPANY\nT = (EMP) SELECT (SAL > '3000')\nPRINT NOSUCH\n" + tail,
+       1,
+       {"T Returned.", "Error: #14: ", "Closing database [COMPANY]"},
+       {"Reported: NOT RUN"}},
+      {"without_bail_goes_on",
+       {},
+       "USE COMPANY\nT = (EMP) SELECT (SAL > '3000')\nPRINT NOSUCH\n" + tail,
+       0,
+       {"Error: #14: ", "Reported: NOT RUN"},
+       {}},
+      {"end_of_script_is_no_error",
+       {"BAIL=Y"},
+       "@ S\n" + tail,
+       0,
+       {"Error: #6: ", "Reported: NOT RUN"},
+       {}},
+      {"long_line_ends",
+       {"BAIL=Y"},
+       std::string(300, 'X') + "\n" + tail,
+       1,
+       {"Line too long"},
+       {"Reported: NOT RUN"}},
+      {"quiet_too",
+       {"BAIL=Y", "QUIET=Y"},
+       "PRINT NOSUCH\n" + tail,
+       1,
+       {"Error: #14: "},
+       {"Reported: NOT RUN", "Closing database"}},
+  };
+  for (const row& c : rows) {
+    kova_env env;
+    env.write(env.db("USER") + "/SOURCE/S.SRC", "VER\r\n");
+    run_result r = env.run(c.input, c.args);
+    EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.out;
+    EXPECT_TRUE(in_order(r.out, c.shown)) << c.name << "\n" << r.out;
+    for (const std::string& a : c.absent) EXPECT_FALSE(contains(r.out, a)) << c.name << ": " << a;
+    // The session's temporary result is removed either way.
+    EXPECT_FALSE(env.exists(env.rel_dir("COMPANY") + "/T.REL")) << c.name;
   }
 }
 
@@ -481,7 +587,8 @@ TEST(InterpStartup, MissingStartupScriptReportsAndReadsKeyboard) {
   env.remove(startup_script(env));
   run_result r = env.run("VER\nEXIT\n");
   EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(in_order(r.out, {"Error: #2: ", "STARTUP.SRC - DE#2.", ">Beta Version #0.10.1\n"}))
+  EXPECT_TRUE(
+      in_order(r.out, {"Error: #2: ", "STARTUP.SRC - DE#2.", ">VER\nBeta Version #0.10.1\n"}))
       << r.out;
 }
 

@@ -28,7 +28,8 @@ TEST(TupleE2E, AddAsksAgainUntilN) {
   const std::string fields = "Enter data for field NAME: Enter data for field SAL: ";
   const std::string ask = fields + "Again? (Y/N): ";
   const std::string duplicate = fields + "Duplicate entry! That tuple is in EMP already.\n";
-  EXPECT_TRUE(contains(session(r), ">" + ask + ask + ask + "\n>" + duplicate + "Again? (Y/N): \n>"))
+  EXPECT_TRUE(contains(session(r), ">ADD EMP\n" + ask + ask + ask + "\n>ADD EMP\n" + duplicate +
+                                           "Again? (Y/N): \n>"))
       << r.out;
   EXPECT_EQ(emp_file(env), "SMITH\\100\\\r\nJONES\\200\\\r\nBACK\\\\SLASH\\-\\\r\n");
   EXPECT_TRUE(in_order(
