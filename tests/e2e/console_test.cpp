@@ -201,9 +201,9 @@ TEST(Console, InterruptKeyStopsTheRunningLine) {
     const char* running;  // shown once the line runs
   };
   const row rows[] = {
-      {"print", "PRINT BIG\r", "ROW100\r\n"},
+      {"print", "PRINT BIG\r", "Relation: BIG\r\n"},
       {"expression", "X = (BIG) PRODUCT (BIG)\r", "X = (BIG) PRODUCT (BIG)\r\n"},
-      {"script", "@ LONG\r", ">>PRINT BIG\r\n"},
+      {"script", "@ LONG\r", ">>PRINT BIG\r\nRelation: BIG\r\n"},
   };
   for (const row& c : rows) {
     kova_env env;
@@ -214,7 +214,12 @@ TEST(Console, InterruptKeyStopsTheRunningLine) {
     ASSERT_TRUE(at_prompt(*kova)) << c.name;
     kova->send(c.line);
     ASSERT_TRUE(kova->wait_for(c.running)) << c.name << "\n" << kova->rest();
-    if (std::string(c.name) != "print") kova->read_for(300);  // let it run a while
+    // Ctrl-C goes in while the tuples are flowing (or, for the expression,
+    // once it has run a while).
+    if (std::string(c.name) == "expression")
+      kova->read_for(300);
+    else
+      ASSERT_TRUE(kova->wait_for("ROW100\r\n")) << c.name;
     kova->send("\x03");
     EXPECT_TRUE(kova->wait_for("Interrupted.\r\n")) << c.name << "\n" << kova->rest();
     ASSERT_TRUE(at_prompt(*kova)) << c.name << "\n" << kova->rest();
