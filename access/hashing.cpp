@@ -40,16 +40,14 @@ class key_set {
   bool contains(std::string_view key, int chain) const {
     return find(key, chain, hash_of(key)) >= 0;
   }
-  // False when the chain holds key already.
-  bool add(std::string_view key, int chain) {
+  // Adds a key the chain does not hold.
+  void add_new(std::string_view key, int chain) {
     std::uint64_t h = hash_of(key);
-    if (find(key, chain, h) >= 0) return false;
     if ((count_ + 1) * 2 > slots_.size()) grow();
     place(slot{h, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(key.size()),
                static_cast<std::uint8_t>(chain), true});
     text_.append(key);
     ++count_;
-    return true;
   }
   long size() const { return static_cast<long>(count_); }
   void clear() {
@@ -136,7 +134,7 @@ bool chain_add(hash_table* table, std::string_view key, int b) {
   if (table->keys.contains(key, b)) return false;
   bool room = heap_reserve(sizeof(chain_node));
   check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
-  table->keys.add(key, b);
+  table->keys.add_new(key, b);
   return true;
 }
 

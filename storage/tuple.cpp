@@ -100,7 +100,11 @@ bool scan_line(tuple_scan* scan, std::string& line) {
   }
   scan->next = position;
   rel->cache_position = position;
-  if (got && !settings.case_sensitive) line = upper_case(line);
+  if (got && !settings.case_sensitive) {
+    // a..z to A..Z, as upper_case does, in place.
+    for (char& c : line)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return got;
 }
 
@@ -459,13 +463,16 @@ std::string tuple_line(const tuple* t, int attribute_count) {
   std::string line;
   for (int i = 1; t != nullptr && i <= attribute_count && i <= max_attributes; ++i) {
     if (t->tdatum[i] == nullptr) break;
-    std::string value = t->tdatum[i]->value.str();
+    const std::string& value = t->tdatum[i]->value.str();
     if (value.empty()) {
-      value = "-";
+      line += '-';
+    } else if (value.find('\\') == std::string::npos) {
+      line += value;
     } else {
-      escape_value(value);
+      std::string escaped = value;
+      escape_value(escaped);
+      line += escaped;
     }
-    line += value;
     line += '\\';
   }
   return line;
