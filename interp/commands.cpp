@@ -221,6 +221,15 @@ void new_relation_stack() {
   loop.relation_stack = rtion_create_stack();
 }
 
+// PAUSE: a script's step waits for a key on a terminal; from a pipe, and with
+// QUIET, it does nothing.
+void pause_command() {
+  if (!console_input_is_tty() || settings.quiet) return;
+  out_write("Press any key to continue.");
+  console_wait_key();
+  out_newline();
+}
+
 }  // namespace
 
 void set_text_window() {
@@ -363,6 +372,9 @@ command_result run_command(command_code code, std::string& rest) {
       break;
     case code_break:
       console_break_checking_on();
+      break;
+    case code_pause:
+      pause_command();
       break;
     case code_import:
       import_command(loop.current_db, rest);

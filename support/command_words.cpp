@@ -85,6 +85,7 @@ const command_entry command_table[] = {
     {"GROUP", code_group},
     {"SORT", code_sort},
     // Words added after the 64 go here, before the terminating entry.
+    {"PAUSE", code_pause},
     {"IMPORT", code_import},
     {"EXPORT", code_export},
     {"SQL", code_sql},

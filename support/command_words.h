@@ -82,6 +82,7 @@ enum command_code : std::uint8_t {
   code_fulljoin = 65,     // FULLJOIN
   code_group = 66,        // GROUP
   code_sort = 67,         // SORT
+  code_pause = 68,        // PAUSE
   code_import = 69,       // IMPORT
   code_export = 70,       // EXPORT
   code_sql = 71,          // SQL

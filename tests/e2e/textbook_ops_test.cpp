@@ -202,7 +202,7 @@ TEST(TextbookOperators, ClassicQueriesOfTheDemonstrations) {
       {"UNIV",
        {"Relation: ALLMATHS", "-\n102\n\n", "Relation: MATHSALL",
         "-\n102                       LINDQVIST                 MATHS\n", "Relation: ALLPHYS",
-        "-\n\n---", "Relation: NOCOURSE", "-\n108                       IBRAHIM\n\n"}},
+        "-\n\n>>PAUSE\n---", "Relation: NOCOURSE", "-\n108                       IBRAHIM\n\n"}},
   };
   for (const demo& d : demos) {
     kova_env env;
