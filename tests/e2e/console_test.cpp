@@ -287,6 +287,31 @@ TEST(Console, InterruptKeyAfterBreakEndsTheProgramInOrder) {
   }
 }
 
+// PAUSE holds a script until a key on a terminal; from a pipe it takes
+// nothing and the script goes straight on.
+TEST(Console, PauseWaitsForAKeyOnlyOnATerminal) {
+  kova_env env;
+  env.write(env.db("USER") + "/SOURCE/P.SRC", "REPORT one\r\nPAUSE\r\nREPORT two\r\n");
+  auto kova = start_on_pty(env);
+  ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>."));
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("@ P\r");
+  ASSERT_TRUE(kova->wait_for("Reported: ONE\r\n>>PAUSE\r\nPress any key to continue."))
+      << kova->rest();
+  kova->read_for(200);
+  EXPECT_FALSE(contains(kova->rest(), "TWO")) << kova->rest();
+  kova->send("x");
+  EXPECT_TRUE(kova->wait_for("Reported: TWO\r\n")) << kova->rest();
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->send("EXIT\r");
+  EXPECT_EQ(kova->wait_exit(), 0);
+
+  run_result piped = env.run("@ P\nREPORT three\n");
+  EXPECT_TRUE(in_order(piped.out, {"Reported: ONE\n>>PAUSE\n>>REPORT two\n", "Reported: THREE\n"}))
+      << piped.out;
+  EXPECT_FALSE(contains(piped.out, "Press any key")) << piped.out;
+}
+
 // HELP pages one page at a time on a terminal; Q or Esc at the page's key
 // wait returns to the prompt.
 TEST(Console, QuitKeysEndHelpPaging) {
