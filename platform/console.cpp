@@ -150,7 +150,9 @@ void console_write(std::string_view text) {
   // Byte 251 is the check mark of the DOS character set; it never occurs in
   // valid UTF-8, so it can be replaced safely. A CR LF pair inside a text is
   // the DOS line end: the console's line end is LF alone.
-  if (text.find_first_of("\xfb\r") == std::string_view::npos) {
+  // Two scans for one character each: find_first_of would look the set up
+  // again for every character of the text.
+  if (text.find('\xfb') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
     emit(text);
     return;
   }

@@ -315,8 +315,12 @@ void tuple_parse(std::string_view line, tuple* t, int& count) {
         from = cut + 2;
         continue;
       }
-      value.append(line.substr(from, cut - from));
-      put(value == "-" ? std::string_view() : std::string_view(value));
+      std::string_view piece = line.substr(from, cut - from);
+      if (!value.empty()) {
+        value.append(piece);
+        piece = value;
+      }
+      put(piece == "-" ? std::string_view() : piece);
       value.clear();
       from = cut + 1;
     }
