@@ -139,8 +139,9 @@ bool operand_sql(const resolved_operand& o, std::uint8_t compared_as, std::strin
     out = o.value;
     return true;
   }
+  // An empty number (NULL) compares as text as the empty text does.
   out = (o.type == type_integer && compared_as != type_integer)
-            ? "CAST(" + o.reference + " AS TEXT)"
+            ? "COALESCE(CAST(" + o.reference + " AS TEXT), '')"
             : o.reference;
   return true;
 }
@@ -305,24 +306,40 @@ const char* join_word(std::uint8_t code) {
   }
 }
 
+// A column of a pair's select list; a text column of a padded side as ''
+// where the join found no partner.
+std::string padded_column(const std::string& q, const attribute_info& a, bool padded) {
+  std::string column = q + "." + sql_identifier(a.name);
+  if (!padded || a.type == type_integer) return column;
+  return "COALESCE(" + column + ", '')";
+}
+
 bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
                     const sql_source& right, const std::string& condition, sql_source& out) {
   bool alias = left.table.empty() || right.table.empty() || left.table == right.table;
   std::string lq, rq;
   std::string lfrom = from_item(tr, left, lq, alias);
   std::string rfrom = from_item(tr, right, rq, alias);
+  // An outer join pads the other side's text attributes with NULL; they are
+  // made '', the empty text of every other column, so that later
+  // comparisons, groups and set operators treat them as KOVA does.
+  bool pad_left = code == code_rightjoin || code == code_fulljoin;
+  bool pad_right = code == code_leftjoin || code == code_fulljoin;
   std::string list;
   out.columns = left.columns;
-  for (const attribute_info& a : left.columns)
-    list += (list.empty() ? "" : ", ") + lq + "." + sql_identifier(a.name);
+  for (const attribute_info& a : left.columns) {
+    list += (list.empty() ? "" : ", ") + padded_column(lq, a, pad_left);
+    if (pad_left && a.type != type_integer) list += " AS " + sql_identifier(a.name);
+  }
   std::string right_name = right.relation.empty() ? rq : right.relation;
   for (const attribute_info& a : right.columns) {
     attribute_info named = a;
     for (const attribute_info& taken : out.columns)
       if (taken.name == a.name) named.name = bstr<25>(right_name + "." + a.name).str();
     out.columns.push_back(named);
-    list += ", " + rq + "." + sql_identifier(a.name);
-    if (named.name != a.name) list += " AS " + sql_identifier(named.name);
+    list += ", " + padded_column(rq, a, pad_right);
+    if (named.name != a.name || (pad_right && a.type != type_integer))
+      list += " AS " + sql_identifier(named.name);
   }
   if (out.columns.size() > static_cast<std::size_t>(max_attributes))
     return no_sql("The result would have more than 55 attributes.");

@@ -70,6 +70,14 @@ const sql_case sql_cases[] = {
      "SELECT DNO AS ENO, ENO AS DNO FROM (SELECT DISTINCT DNO, ENO FROM EMP) AS T1 EXCEPT SELECT "
      "* FROM (SELECT DISTINCT ENO, DNO FROM EMP) AS T2;"},
     {"duplicate", "(DEPT) DUPLICATE", "SELECT DISTINCT * FROM DEPT;"},
+    {"an empty number compares as empty text", "(EMP) SELECT (MGR < ENAME)",
+     "SELECT DISTINCT * FROM EMP WHERE COALESCE(CAST(MGR AS TEXT), '') < ENAME;"},
+    {"an outer join pads text with empty text",
+     "((EMP) RIGHTJOIN (DEPT) (EMP.DNO = DEPT.DNO)) SELECT (ENAME < 'A')",
+     "SELECT DISTINCT * FROM (SELECT DISTINCT EMP.ENO, COALESCE(EMP.ENAME, '') AS ENAME, "
+     "COALESCE(EMP.JOB, '') AS JOB, EMP.MGR, EMP.SAL, EMP.DNO, DEPT.DNO AS \"DEPT.DNO\", "
+     "DEPT.DNAME, DEPT.LOC FROM EMP RIGHT JOIN DEPT ON EMP.DNO = DEPT.DNO) AS T1 WHERE ENAME < "
+     "'A';"},
 };
 
 // The operators that match on shared names, divide, group, sort and keep
@@ -101,14 +109,17 @@ const sql_case supply_cases[] = {
     {"sorting", "(P) SORT (WEIGHT DESC, PNAME)",
      "SELECT DISTINCT * FROM P ORDER BY WEIGHT DESC NULLS LAST, PNAME;"},
     {"left join", "(S) LEFTJOIN (J) (S.CITY = J.CITY)",
-     "SELECT DISTINCT S.SNO, S.SNAME, S.STATUS, S.CITY, J.JNO, J.JNAME, J.CITY AS \"J.CITY\" FROM "
-     "S LEFT JOIN J ON S.CITY = J.CITY;"},
+     "SELECT DISTINCT S.SNO, S.SNAME, S.STATUS, S.CITY, COALESCE(J.JNO, '') AS JNO, "
+     "COALESCE(J.JNAME, '') AS JNAME, COALESCE(J.CITY, '') AS \"J.CITY\" FROM S LEFT JOIN J ON "
+     "S.CITY = J.CITY;"},
     {"right join", "(S) RIGHTJOIN (J) (S.CITY = J.CITY)",
-     "SELECT DISTINCT S.SNO, S.SNAME, S.STATUS, S.CITY, J.JNO, J.JNAME, J.CITY AS \"J.CITY\" FROM "
-     "S RIGHT JOIN J ON S.CITY = J.CITY;"},
+     "SELECT DISTINCT COALESCE(S.SNO, '') AS SNO, COALESCE(S.SNAME, '') AS SNAME, S.STATUS, "
+     "COALESCE(S.CITY, '') AS CITY, J.JNO, J.JNAME, J.CITY AS \"J.CITY\" FROM S RIGHT JOIN J ON "
+     "S.CITY = J.CITY;"},
     {"full join", "(J) FULLJOIN (S) (J.CITY = S.CITY)",
-     "SELECT DISTINCT J.JNO, J.JNAME, J.CITY, S.SNO, S.SNAME, S.STATUS, S.CITY AS \"S.CITY\" FROM "
-     "J FULL JOIN S ON J.CITY = S.CITY;"},
+     "SELECT DISTINCT COALESCE(J.JNO, '') AS JNO, COALESCE(J.JNAME, '') AS JNAME, COALESCE(J.CITY, "
+     "'') AS CITY, COALESCE(S.SNO, '') AS SNO, COALESCE(S.SNAME, '') AS SNAME, S.STATUS, "
+     "COALESCE(S.CITY, '') AS \"S.CITY\" FROM J FULL JOIN S ON J.CITY = S.CITY;"},
 };
 
 // The lines SQL showed (the prompt taken off), in order.
