@@ -127,6 +127,7 @@ void read_line(std::string& line) {
   for (;;) {
     line.clear();
     if (run_state.keyboard_input) {
+      console_check_resize();  // a size change during the last command
       edited_line got = keyboard_ended ? edited_line::ended : read_keyboard_line(line);
       if (got == edited_line::ended) {
         // The end of standard input ends the program like EXIT.
@@ -161,7 +162,9 @@ void read_line(std::string& line) {
         out_writeln(">>" + line);
       else
         copy_writeln(line);
+      out_colour(12);  // an error line
       out_writeln(line_too_long);
+      out_colour(7);
       report_write(line_too_long);
       count_refused_line();
       if (settings.bail) {

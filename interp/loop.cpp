@@ -217,6 +217,20 @@ void closing_texts(long memory_at_end) {
   for (const char* text : closing_block) out_writeln(text);
 }
 
+// After the terminal changed its size: the two title lines on top again and
+// the scrolling region below them for the new size; the cursor stays where
+// it was, and the copy file gets nothing of it.
+void redraw_for_new_size() {
+  console_save_cursor();
+  console_home();
+  bool copy = settings.copy;
+  settings.copy = false;
+  show_title();
+  settings.copy = copy;
+  set_text_window();
+  console_restore_cursor();
+}
+
 // The screen from the title to the first prompt: banners, the start texts
 // and, when nagging is on, the pauses.
 void greet() {
@@ -272,6 +286,7 @@ int kova_main(int argc, char** argv) {
   set_error_state(0);
 
   greet();
+  console_set_resize_hook(redraw_for_new_size);
   command_loop();
   say_goodbye();
   screen_close();

@@ -26,6 +26,7 @@ bool initialised = false;     // console_init has run
 bool colour_changed = false;  // a colour other than the normal one may be set
 bool window_set = false;      // a scroll region is in effect
 bool raw_mode = false;        // the keyboard is in raw mode for a key read
+void (*resize_hook)() = nullptr;  // redraws what depends on the screen's size
 struct termios saved_mode;    // keyboard mode to restore after a key read
 
 constexpr int default_width = 80;            // columns when there is no terminal to ask
@@ -138,6 +139,7 @@ void console_init() {
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   }
   interrupt_start(last_resort_reset);
+  if (stdout_tty) resize_start();
   if (!initialised) std::atexit(reset_at_exit);
   initialised = true;
 }
@@ -314,6 +316,34 @@ edited_line console_read_input_line(std::string& line) {
   return edited_line::read;
 }
 
+void console_set_resize_hook(void (*hook)()) {
+  resize_hook = hook;
+}
+
+void console_check_resize() {
+  if (!resize_take()) return;
+  line_edit_resized();
+  if (resize_hook != nullptr) resize_hook();
+}
+
+void console_save_cursor() {
+  if (stdout_tty)
+    emit(
+        "\x1b"
+        "7");
+}
+
+void console_restore_cursor() {
+  if (stdout_tty)
+    emit(
+        "\x1b"
+        "8");
+}
+
+void console_home() {
+  if (stdout_tty) emit("\x1b[H");
+}
+
 bool console_wait_input() {
   // The interrupt key is held back between the look at its flag and the
   // wait, so a press in between still ends the wait.
@@ -331,6 +361,7 @@ bool console_wait_input() {
     struct pollfd wanted = {STDIN_FILENO, POLLIN, 0};
     int ready = ::ppoll(&wanted, 1, nullptr, &before);
     if (ready > 0 || (ready < 0 && errno != EINTR)) break;  // a failure shows in the read
+    console_check_resize();
   }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   return input;

@@ -77,8 +77,18 @@ edited_line console_edit_line(std::string_view prompt, int colour, std::string& 
 edited_line console_read_input_line(std::string& line);
 
 // Waits until standard input has something to read; false when the
-// interrupt key was pressed first.
+// interrupt key was pressed first. A change of the terminal's size meanwhile
+// calls the resize hook.
 bool console_wait_input();
+// What a change of the terminal's size calls, at the next wait for input and
+// through console_check_resize (nil: nothing).
+void console_set_resize_hook(void (*hook)());
+// Calls the resize hook when the terminal's size has changed since the last look.
+void console_check_resize();
+// Saves and restores the cursor position around drawing elsewhere on the screen.
+void console_save_cursor();
+void console_restore_cursor();
+void console_home();  // the cursor to the top left corner
 // From the first call on, the interrupt key ends the program (in order: the
 // command loop sees it and ends the session).
 void console_break_checking_on();

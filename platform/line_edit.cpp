@@ -149,6 +149,10 @@ edited_line line_edit_read(const std::string& prompt, std::string& line) {
   return text != nullptr ? edited_line::read : edited_line::ended;
 }
 
+void line_edit_resized() {
+  if (started) rl_resize_terminal();
+}
+
 void line_edit_remember(const std::string& line) {
   start();
   if (line.empty() || line == last_remembered) return;
@@ -164,6 +168,8 @@ edited_line line_edit_read(const std::string&, std::string& line) {
   line.clear();
   return edited_line::ended;
 }
+
+void line_edit_resized() {}
 
 void line_edit_remember(const std::string&) {}
 

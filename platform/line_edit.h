@@ -31,6 +31,8 @@ enum class edited_line {
 // escape sequences, each between the bytes 1 and 2 (they take no column).
 // Requires line_edit_built_in() and a terminal on standard input.
 edited_line line_edit_read(const std::string& prompt, std::string& line);
+// Tells the library the terminal's size has changed.
+void line_edit_resized();
 // Adds a line to the history (empty lines and repeats of the last are left
 // out) and writes the history file.
 void line_edit_remember(const std::string& line);

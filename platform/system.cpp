@@ -23,6 +23,11 @@ volatile std::sig_atomic_t interrupted = 0;  // the interrupt key was pressed
 volatile std::sig_atomic_t ending = 0;       // a press ends the program
 void (*last_resort)() = nullptr;             // async-signal-safe console reset
 bool scans_may_stop = false;                 // a press ends the running scans
+volatile std::sig_atomic_t resized = 0;      // the terminal changed its size
+
+void on_resize(int) {
+  resized = 1;
+}
 
 void on_interrupt(int) {
   if (ending != 0 && interrupted != 0) {
@@ -161,6 +166,20 @@ bool interrupt_set_scan_stop(bool on) {
 
 bool interrupt_stops_scans() {
   return scans_may_stop && interrupted != 0;
+}
+
+void resize_start() {
+  struct sigaction action = {};
+  action.sa_handler = on_resize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &action, nullptr);
+}
+
+bool resize_take() {
+  if (resized == 0) return false;
+  resized = 0;
+  return true;
 }
 
 void program_exit(int code) {

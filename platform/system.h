@@ -56,5 +56,10 @@ bool interrupt_set_scan_stop(bool on);
 // The interrupt key was pressed and scans may stop.
 bool interrupt_stops_scans();
 
+// A change of the terminal's size (SIGWINCH): from resize_start on, the
+// signal raises a flag; resize_take reports and clears it.
+void resize_start();
+bool resize_take();
+
 // Resets the console and ends the process with the code.
 [[noreturn]] void program_exit(int code);

@@ -40,7 +40,9 @@ const std::string& bound_error_file() {
 
 // One line on the screen, then the same line in the report.
 void show_and_report(const std::string& line) {
+  out_colour(12);  // light red, on a terminal with colour on
   out_writeln(line);
+  out_colour(7);
   report_write(line);
 }
 

@@ -312,6 +312,49 @@ TEST(Console, PauseWaitsForAKeyOnlyOnATerminal) {
   EXPECT_FALSE(contains(piped.out, "Press any key")) << piped.out;
 }
 
+// On a terminal with colour on, error lines are light red and the text after
+// them normal again; without colour, and in a pipe, they are plain.
+TEST(Console, ErrorLinesAreLightRedOnAColourTerminal) {
+  const std::string red_error = "\x1b[91mError: #14: Relation not found.\r\n\x1b[0m";
+  for (const char* colour : {"COLOUR=Y", "COLOUR=N"}) {
+    kova_env env;
+    auto kova = start_on_pty(env, {colour});
+    ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>.")) << colour;
+    ASSERT_TRUE(kova->wait_for(">")) << colour;
+    kova->send("PRINT NOSUCH\r");
+    ASSERT_TRUE(kova->wait_for("PRINT NOSUCH\r\n")) << colour;            // the typed line
+    ASSERT_TRUE(kova->wait_for("NOSUCH\r\n")) << colour << kova->rest();  // the error's name
+    kova->send("EXIT\r");
+    EXPECT_EQ(kova->wait_exit(), 0);
+    EXPECT_EQ(contains(kova->output(), red_error), std::string(colour) == "COLOUR=Y")
+        << colour << "\n"
+        << kova->output();
+    EXPECT_TRUE(contains(kova->output(), "Error: #14: Relation not found.\r\n")) << colour;
+  }
+  kova_env env;
+  run_result piped = env.run("PRINT NOSUCH\n", {"COLOUR=Y"});
+  EXPECT_TRUE(contains(piped.out, "Error: #14: Relation not found.\n")) << piped.out;
+  EXPECT_FALSE(contains(piped.out, "\x1b")) << piped.out;
+}
+
+// After the terminal changes its size, the scrolling region is set for the
+// new size below the two title lines, which are drawn again.
+TEST(Console, NewTerminalSizeSetsTheScrollRegionAgain) {
+  kova_env env;
+  auto kova = start_on_pty(env);
+  ASSERT_TRUE(kova->wait_for("\x1b[3;24r")) << kova->output();
+  ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>."));
+  ASSERT_TRUE(at_prompt(*kova));
+  kova->resize(100, 30);
+  EXPECT_TRUE(kova->wait_for("KOVA - An Extensible Relational Algebra Processor.")) << kova->rest();
+  EXPECT_TRUE(kova->wait_for("\x1b[3;29r")) << kova->rest();
+  kova->send("VER\r");
+  EXPECT_TRUE(kova->wait_for("Beta Version #0.10.1\r\n")) << kova->rest();
+  kova->send("EXIT\r");
+  EXPECT_EQ(kova->wait_exit(), 0);
+  EXPECT_EQ(count_of(env.read(env.copy_file()), "KOVA - An Extensible"), 2);  // start and end
+}
+
 // HELP pages one page at a time on a terminal; Q or Esc at the page's key
 // wait returns to the prompt.
 TEST(Console, QuitKeysEndHelpPaging) {
