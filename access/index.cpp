@@ -458,6 +458,20 @@ idx_ref_node* index_find_key(const idx_struct* list, const relation* rel,
 
 // --- keys and trees ---------------------------------------------------------
 
+namespace {
+
+// The four values of a key.
+void key_views(const idx_key& key, std::string_view out[4]) {
+  std::string_view all(key.values);
+  std::size_t start = 0;
+  for (int k = 0; k < 4; ++k) {
+    out[k] = all.substr(start, key.lengths[k]);
+    start += key.lengths[k];
+  }
+}
+
+}  // namespace
+
 std::string_view key_value(const idx_key& key, int k) {
   std::size_t start = 0;
   for (int i = 0; i < k; ++i) start += key.lengths[i];
@@ -473,20 +487,26 @@ void key_set_value(idx_key& key, int k, std::string_view value) {
 }
 
 bool key_less(const idx_key& a, const idx_key& b) {
-  for (int i = 1; i <= 2; ++i)
-    if (byte_less(key_primary(a, i), key_primary(b, i))) return true;
-  for (int i = 1; i <= 2; ++i)
-    if (byte_less(key_secondary(a, i), key_secondary(b, i))) return true;
+  // The values in the order the rule takes them: primary 1 and 2, then
+  // secondary 1 and 2, which is also their order within a key. Views
+  // compare by unsigned character code, the shorter prefix the smaller.
+  std::string_view va[4];
+  std::string_view vb[4];
+  key_views(a, va);
+  key_views(b, vb);
+  for (int k = key_primary1; k <= key_secondary2; ++k)
+    if (va[k].compare(vb[k]) < 0) return true;
   return false;
 }
 
 bool key_same(const idx_key& a, const idx_key& b) {
-  int primary = 0;
-  int secondary = 0;
-  for (int i = 1; i <= 2; ++i) {
-    if (key_primary(a, i) == key_primary(b, i)) ++primary;
-    if (key_secondary(a, i) == key_secondary(b, i)) ++secondary;
-  }
+  std::string_view va[4];
+  std::string_view vb[4];
+  key_views(a, va);
+  key_views(b, vb);
+  int primary = (va[key_primary1] == vb[key_primary1]) + (va[key_primary2] == vb[key_primary2]);
+  int secondary =
+      (va[key_secondary1] == vb[key_secondary1]) + (va[key_secondary2] == vb[key_secondary2]);
   return primary == 1 && secondary == 1;
 }
 
