@@ -10,12 +10,9 @@
 
 #include "storage/field.h"
 #include "support/errors.h"
+#include "support/text.h"
 
 namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The type the two operands are compared as. A STRING attribute against an
 // INTEGER attribute has no common numeric meaning, so it compares as text.
@@ -70,28 +67,11 @@ int text_compare(std::string_view a, std::string_view b) {
 
 bool text_to_number(std::string_view text, double& number) {
   number = 0;
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = i;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  if (i == digits) return false;
-  if (i < text.size() && text[i] == '.') {
-    std::size_t fraction = ++i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    if (i == fraction) return false;
-  }
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    if (i == exponent) return false;
-  }
-  if (i != text.size()) return false;
-  // The text is now known to be one plain decimal number.
-  std::string digits_text(text.substr(start));
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::string_view digits = text.substr(start);
+  if (!is_decimal_number(digits)) return false;
+  std::string digits_text(digits);  // strtod wants a terminated text
   number = std::strtod(digits_text.c_str(), nullptr);
   return true;
 }

@@ -68,33 +68,6 @@ bool odd_quotes(std::string_view text) {
   return n % 2 == 1;
 }
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// One decimal number (sign, digits, fraction, exponent) and nothing else:
-// what an INTEGER attribute's comparisons accept.
-bool is_decimal_number(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = i;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  if (i == digits) return false;
-  if (i < text.size() && text[i] == '.') {
-    std::size_t fraction = ++i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    if (i == fraction) return false;
-  }
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    if (i == exponent) return false;
-  }
-  return i == text.size();
-}
-
 bool name_is_usable(const std::string& name) {
   return !name.empty() && name.size() <= max_name;
 }

@@ -141,6 +141,31 @@ bool has_char(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }
 
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_decimal_number(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  if (i == digits) return false;
+  if (i < text.size() && text[i] == '.') {
+    std::size_t fraction = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == fraction) return false;
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
 bool brackets_match(std::string_view text, int& opens, int& closes) {
   opens = static_cast<int>(std::count(text.begin(), text.end(), '('));
   closes = static_cast<int>(std::count(text.begin(), text.end(), ')'));

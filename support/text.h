@@ -94,6 +94,12 @@ std::string two_digits(unsigned number);
 // "L" followed by length - 1 random capital letters.
 std::string random_name(int length);
 bool has_char(std::string_view text, char c);
+// '0' to '9' only (no locale).
+bool is_digit(char c);
+// True when the whole text is one decimal number: an optional sign, digits,
+// an optional fraction of at least one digit, an optional exponent of at
+// least one digit, and nothing else (no blanks).
+bool is_decimal_number(std::string_view text);
 // Counts "(" and ")"; true when the counts are equal.
 bool brackets_match(std::string_view text, int& opens, int& closes);
 
