@@ -18,111 +18,69 @@
 
 namespace {
 
+// The adapters from an operation's operands to its operator, one for each
+// shape of operator: the table names the operator, the adapter passes it the
+// fields of operation_args that its form fills.
+using one_operand = relation* (*)(database*, relation*, std::string_view);
+using one_operand_and_text = relation* (*)(database*, relation*, std::string_view,
+                                           std::string_view);
+using two_operands = relation* (*)(database*, relation*, relation*, std::string_view);
+using two_operands_and_text = relation* (*)(database*, relation*, relation*, std::string_view,
+                                            std::string_view);
+
+template <one_operand op>
+relation* run_one(database* db, const operation_args& a, std::string_view name) {
+  return op(db, a.left, name);
+}
+
+template <one_operand_and_text op>
+relation* run_one_text(database* db, const operation_args& a, std::string_view name) {
+  return op(db, a.left, a.text, name);
+}
+
+template <two_operands op>
+relation* run_two(database* db, const operation_args& a, std::string_view name) {
+  return op(db, a.left, a.right, name);
+}
+
+template <two_operands_and_text op>
+relation* run_two_text(database* db, const operation_args& a, std::string_view name) {
+  return op(db, a.left, a.right, a.text, name);
+}
+
 relation* run_display(database*, const operation_args& a, std::string_view) {
   display_relation(a.left);
   return a.left;
-}
-
-relation* run_project(database* db, const operation_args& a, std::string_view name) {
-  return project(db, a.left, a.text, name);
-}
-
-relation* run_union(database* db, const operation_args& a, std::string_view name) {
-  return union_(db, a.left, a.right, name);
-}
-
-relation* run_join(database* db, const operation_args& a, std::string_view name) {
-  return join(db, a.left, a.right, a.text, name);
-}
-
-relation* run_intersect(database* db, const operation_args& a, std::string_view name) {
-  return intersect(db, a.left, a.right, name);
-}
-
-relation* run_difference(database* db, const operation_args& a, std::string_view name) {
-  return difference(db, a.left, a.right, name);
-}
-
-relation* run_product(database* db, const operation_args& a, std::string_view name) {
-  return product(db, a.left, a.right, name);
-}
-
-relation* run_select(database* db, const operation_args& a, std::string_view name) {
-  return select(db, a.left, a.text, name);
-}
-
-relation* run_smjoin(database* db, const operation_args& a, std::string_view name) {
-  return smjoin(db, a.left, a.right, a.text, name);
 }
 
 relation* run_rename(database* db, const operation_args& a, std::string_view) {
   return relation_rename_indexed(db, a.left_text, a.text);
 }
 
-relation* run_duplicate(database* db, const operation_args& a, std::string_view name) {
-  return duplicate_relation(db, a.left, name);
-}
-
-relation* run_njoin(database* db, const operation_args& a, std::string_view name) {
-  return njoin(db, a.left, a.right, name);
-}
-
-relation* run_divide(database* db, const operation_args& a, std::string_view name) {
-  return divide(db, a.left, a.right, name);
-}
-
-relation* run_semijoin(database* db, const operation_args& a, std::string_view name) {
-  return semijoin(db, a.left, a.right, a.text, name);
-}
-
-relation* run_antijoin(database* db, const operation_args& a, std::string_view name) {
-  return antijoin(db, a.left, a.right, a.text, name);
-}
-
-relation* run_leftjoin(database* db, const operation_args& a, std::string_view name) {
-  return leftjoin(db, a.left, a.right, a.text, name);
-}
-
-relation* run_rightjoin(database* db, const operation_args& a, std::string_view name) {
-  return rightjoin(db, a.left, a.right, a.text, name);
-}
-
-relation* run_fulljoin(database* db, const operation_args& a, std::string_view name) {
-  return fulljoin(db, a.left, a.right, a.text, name);
-}
-
-relation* run_group(database* db, const operation_args& a, std::string_view name) {
-  return group_by(db, a.left, a.text, name);
-}
-
-relation* run_sort(database* db, const operation_args& a, std::string_view name) {
-  return sort_by(db, a.left, a.text, name);
-}
-
 using form = operand_form;
 
 const operation_entry operations[] = {
     {code_display, form::one, true, true, "DISPLAY", run_display},
-    {code_project, form::one_and_text, true, false, "PROJECT", run_project},
-    {code_union, form::two, true, false, "UNION", run_union},
-    {code_join, form::two_and_text, true, false, "JOIN", run_join},
-    {code_intersect, form::two, true, false, "INTERSECT", run_intersect},
-    {code_difference, form::two, true, false, "DIFFERENCE", run_difference},
-    {code_product, form::two, true, false, "PRODUCT", run_product},
-    {code_select, form::one_and_text, true, false, "SELECT", run_select},
+    {code_project, form::one_and_text, true, false, "PROJECT", run_one_text<project>},
+    {code_union, form::two, true, false, "UNION", run_two<union_>},
+    {code_join, form::two_and_text, true, false, "JOIN", run_two_text<join>},
+    {code_intersect, form::two, true, false, "INTERSECT", run_two<intersect>},
+    {code_difference, form::two, true, false, "DIFFERENCE", run_two<difference>},
+    {code_product, form::two, true, false, "PRODUCT", run_two<product>},
+    {code_select, form::one_and_text, true, false, "SELECT", run_one_text<select>},
     // Error 19 has always named the sort-merge join JOIN.
-    {code_smjoin, form::two_and_text, true, false, "JOIN", run_smjoin},
+    {code_smjoin, form::two_and_text, true, false, "JOIN", run_two_text<smjoin>},
     {code_rename, form::names, false, false, "RENAME", run_rename},
-    {code_duplicate, form::one, false, false, "DUPLICATE", run_duplicate},
-    {code_njoin, form::two, true, false, "NJOIN", run_njoin},
-    {code_divide, form::two, true, false, "DIVIDE", run_divide},
-    {code_semijoin, form::two_and_optional_text, true, false, "SEMIJOIN", run_semijoin},
-    {code_antijoin, form::two_and_optional_text, true, false, "ANTIJOIN", run_antijoin},
-    {code_leftjoin, form::two_and_text, true, false, "LEFTJOIN", run_leftjoin},
-    {code_rightjoin, form::two_and_text, true, false, "RIGHTJOIN", run_rightjoin},
-    {code_fulljoin, form::two_and_text, true, false, "FULLJOIN", run_fulljoin},
-    {code_group, form::one_and_text, true, false, "GROUP", run_group},
-    {code_sort, form::one_and_text, true, false, "SORT", run_sort},
+    {code_duplicate, form::one, false, false, "DUPLICATE", run_one<duplicate_relation>},
+    {code_njoin, form::two, true, false, "NJOIN", run_two<njoin>},
+    {code_divide, form::two, true, false, "DIVIDE", run_two<divide>},
+    {code_semijoin, form::two_and_optional_text, true, false, "SEMIJOIN", run_two_text<semijoin>},
+    {code_antijoin, form::two_and_optional_text, true, false, "ANTIJOIN", run_two_text<antijoin>},
+    {code_leftjoin, form::two_and_text, true, false, "LEFTJOIN", run_two_text<leftjoin>},
+    {code_rightjoin, form::two_and_text, true, false, "RIGHTJOIN", run_two_text<rightjoin>},
+    {code_fulljoin, form::two_and_text, true, false, "FULLJOIN", run_two_text<fulljoin>},
+    {code_group, form::one_and_text, true, false, "GROUP", run_one_text<group_by>},
+    {code_sort, form::one_and_text, true, false, "SORT", run_one_text<sort_by>},
 };
 
 }  // namespace
