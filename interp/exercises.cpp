@@ -31,8 +31,8 @@ constexpr unsigned exercise_error = 73;
 constexpr std::size_t shown_rows = 10;  // tuples listed of the missing and of the extra
 
 struct exercise {
-  int number = 0;
-  std::string title;
+  int number = 0;                     // as written after EXERCISE; above 0 once read
+  std::string title;                  // the text after the ":"
   std::vector<std::string> question;  // the lines of the question
   std::string answer;                 // the expression that answers it
   std::vector<command_code> without;  // operators an answer must not use
@@ -48,6 +48,19 @@ std::string made_key(const database* db, const std::string& name) {
 
 std::string exercise_path(const database* db) {
   return path_join(db_dir(db), "EXERCISES.TXT");
+}
+
+// An exercise number as written: up to six digits and nothing else; 0 for
+// any other text.
+int exercise_number(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoi(text);
+}
+
+// "EXERCISES.TXT, line n: what", reported as the exercise error.
+void file_fault(long line, const std::string& what) {
+  errorproc(exercise_error, "EXERCISES.TXT, line " + std::to_string(line) + ": " + what);
 }
 
 bool starts_with_word(const std::string& line, const std::string& word, std::string& rest) {
@@ -66,11 +79,37 @@ bool rule_codes(std::string list, std::vector<command_code>& codes, long line) {
   for (std::string word = cut_word(list, ' '); !word.empty(); word = cut_word(list, ' ')) {
     command_code code = command_lookup(word);
     if (operation_find(code) == nullptr) {
-      errorproc(exercise_error, "EXERCISES.TXT, line " + std::to_string(line) + ": " +
-                                    upper_case(word) + " is no operator.");
+      file_fault(line, upper_case(word) + " is no operator.");
       return false;
     }
     codes.push_back(code);
+  }
+  return true;
+}
+
+// The exercise that an EXERCISE line starts, from the text after the word:
+// "number: title". Its number is 0 when the line has none.
+exercise exercise_heading(std::string rest) {
+  exercise e;
+  std::size_t colon = rest.find(':');
+  std::string n = rest.substr(0, colon);
+  rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+  trim_leading(n);
+  trim_trailing(n);
+  e.number = exercise_number(n);
+  trim_leading(rest);
+  e.title = rest;
+  return e;
+}
+
+// False after reporting the first exercise without an ANSWER line.
+bool every_exercise_answered(const std::vector<exercise>& all) {
+  for (const exercise& e : all) {
+    if (e.answer.empty()) {
+      errorproc(exercise_error,
+                "EXERCISES.TXT: exercise " + std::to_string(e.number) + " has no ANSWER line.");
+      return false;
+    }
   }
   return true;
 }
@@ -95,26 +134,13 @@ bool read_exercises(const database* db, std::vector<exercise>& out) {
     std::string rest;
     if (text.empty() || text[0] == '#') continue;
     if (starts_with_word(text, "EXERCISE", rest)) {
-      exercise e;
-      std::size_t colon = rest.find(':');
-      std::string n = rest.substr(0, colon);
-      rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
-      trim_leading(n);
-      trim_trailing(n);
-      e.number = n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 6
-                     ? 0
-                     : std::stoi(n);
-      trim_leading(rest);
-      e.title = rest;
-      if (e.number <= 0) {
-        errorproc(exercise_error, "EXERCISES.TXT, line " + std::to_string(number) +
-                                      ": an exercise needs a number.");
+      out.push_back(exercise_heading(rest));
+      if (out.back().number <= 0) {
+        file_fault(number, "an exercise needs a number.");
         ok = false;
       }
-      out.push_back(e);
     } else if (out.empty()) {
-      errorproc(exercise_error, "EXERCISES.TXT, line " + std::to_string(number) +
-                                    ": text before the first EXERCISE.");
+      file_fault(number, "text before the first EXERCISE.");
       ok = false;
     } else if (starts_with_word(text, "ANSWER", rest)) {
       out.back().answer = settings.case_sensitive ? rest : upper_case(rest);
@@ -127,27 +153,23 @@ bool read_exercises(const database* db, std::vector<exercise>& out) {
     }
   }
   text_close(file);
-  for (const exercise& e : out) {
-    if (ok && e.answer.empty()) {
-      errorproc(exercise_error,
-                "EXERCISES.TXT: exercise " + std::to_string(e.number) + " has no ANSWER line.");
-      ok = false;
-    }
-  }
-  return ok;
+  return ok && every_exercise_answered(out);
 }
 
-const exercise* find_exercise(const std::vector<exercise>& all, int number) {
+// Reads db's exercises into all and finds exercise number among them; nil
+// after reporting a file that cannot be read or an exercise it lacks. The
+// result points into all.
+const exercise* load_exercise(const database* db, int number, std::vector<exercise>& all) {
+  if (!read_exercises(db, all)) return nullptr;
   for (const exercise& e : all)
     if (e.number == number) return &e;
+  errorproc(exercise_error, "Exercise: " + std::to_string(number));
   return nullptr;
 }
 
 // Takes the exercise number off the front of rest; 0 when there is none.
 int take_number(std::string& rest) {
-  std::string n = cut_word(rest, ' ');
-  if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::stoi(n);
+  return exercise_number(cut_word(rest, ' '));
 }
 
 // The words of an expression outside its quoted literals.
@@ -225,6 +247,25 @@ std::string names_text(const std::vector<std::string>& names) {
   return out;
 }
 
+// The names of the attributes of first that second lacks, in first's order.
+std::vector<std::string> names_lacking(const std::vector<attribute_info>& first,
+                                       const std::vector<attribute_info>& second) {
+  std::vector<std::string> out;
+  for (const attribute_info& a : first) {
+    bool found = false;
+    for (const attribute_info& b : second) found = found || a.name == b.name;
+    if (!found) out.push_back(a.name);
+  }
+  return out;
+}
+
+// "WORD1, WORD2": the operator words of a rule.
+std::string rule_text(const std::vector<command_code>& codes) {
+  std::vector<std::string> words;
+  for (command_code c : codes) words.push_back(command_word(c));
+  return names_text(words);
+}
+
 // The rows of first that second lacks, in first's order, each once.
 std::vector<row> lacking(const std::vector<row>& first, const std::vector<row>& second) {
   std::set<row> in_second(second.begin(), second.end());
@@ -251,17 +292,8 @@ std::string compare_relations(relation* answer, relation* attempt,
                               std::vector<std::string>& details) {
   std::vector<attribute_info> want = relation_attributes(answer);
   std::vector<attribute_info> got = relation_attributes(attempt);
-  std::vector<std::string> missing_names, extra_names;
-  for (const attribute_info& w : want) {
-    bool found = false;
-    for (const attribute_info& g : got) found = found || g.name == w.name;
-    if (!found) missing_names.push_back(w.name);
-  }
-  for (const attribute_info& g : got) {
-    bool found = false;
-    for (const attribute_info& w : want) found = found || g.name == w.name;
-    if (!found) extra_names.push_back(g.name);
-  }
+  std::vector<std::string> missing_names = names_lacking(want, got);
+  std::vector<std::string> extra_names = names_lacking(got, want);
   if (!missing_names.empty() || !extra_names.empty() || want.size() != got.size()) {
     if (!missing_names.empty())
       details.push_back("Attributes missing: " + names_text(missing_names));
@@ -309,6 +341,36 @@ relation* evaluate_answer(database* db, const exercise& e, std::vector<relation*
   return result;
 }
 
+// Shows CHECK's verdict on attempt against the exercise's answer, with the
+// lines that show what differs and the rules broken, and writes the attempt
+// into the report.
+void judge_attempt(database* db, const exercise& e, relation* answer, relation* attempt) {
+  std::vector<std::string> details;
+  std::string verdict = compare_relations(answer, attempt, details);
+  std::vector<std::string> broken = broken_rules(db, e, relation_name(attempt));
+  for (const std::string& b : broken) details.push_back("Rule broken: " + b + ".");
+  if (verdict == "correct" && !broken.empty()) verdict = "not accepted: " + broken.front();
+  std::string number = std::to_string(e.number);
+  out_writeln("Exercise " + number + ", " + relation_name(attempt) + ": " + verdict + ".");
+  for (const std::string& d : details) out_writeln(d);
+  auto it = made_by.find(made_key(db, relation_name(attempt)));
+  std::string how = it != made_by.end() ? it->second : std::string("not known");
+  report_write("CHECK " + number + " " + relation_name(attempt) + ": " + verdict +
+               "; made by: " + how);
+}
+
+// Removes the temporary relations the answer's evaluation made, newest
+// first. Only the answer's own results: the attempt and a stored relation
+// the answer renamed stay.
+void remove_answer_results(database* db, const std::vector<relation*>& made,
+                           const relation* attempt) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    relation* r = *it;
+    if (r != attempt && relation_is_member(db, r) && relation_is_temporary(r))
+      relation_remove(db, r);
+  }
+}
+
 }  // namespace
 
 void note_expression(const database* db, const std::string& name, const std::string& expression) {
@@ -338,20 +400,12 @@ void exercise_command(const database* db, std::string rest) {
     return;
   }
   std::vector<exercise> all;
-  if (!read_exercises(db, all)) return;
-  const exercise* e = find_exercise(all, number);
-  if (e == nullptr) {
-    errorproc(exercise_error, "Exercise: " + std::to_string(number));
-    return;
-  }
+  const exercise* e = load_exercise(db, number, all);
+  if (e == nullptr) return;
   out_writeln("Exercise " + std::to_string(e->number) + ": " + e->title);
   for (const std::string& l : e->question) out_writeln(l);
-  std::vector<std::string> words;
-  for (command_code c : e->without) words.push_back(command_word(c));
-  if (!words.empty()) out_writeln("Without " + names_text(words) + ".");
-  words.clear();
-  for (command_code c : e->needed) words.push_back(command_word(c));
-  if (!words.empty()) out_writeln("Using " + names_text(words) + ".");
+  if (!e->without.empty()) out_writeln("Without " + rule_text(e->without) + ".");
+  if (!e->needed.empty()) out_writeln("Using " + rule_text(e->needed) + ".");
   out_writeln("Name your answer, then: CHECK " + std::to_string(e->number) + " name");
 }
 
@@ -363,12 +417,8 @@ void check_command(database* db, std::string rest) {
     return;
   }
   std::vector<exercise> all;
-  if (!read_exercises(db, all)) return;
-  const exercise* e = find_exercise(all, number);
-  if (e == nullptr) {
-    errorproc(exercise_error, "Exercise: " + std::to_string(number));
-    return;
-  }
+  const exercise* e = load_exercise(db, number, all);
+  if (e == nullptr) return;
   relation* attempt = relation_find(db, name);
   if (attempt == nullptr) {
     errorproc(14, upper_case(name));
@@ -376,27 +426,10 @@ void check_command(database* db, std::string rest) {
   }
   std::vector<relation*> made;
   relation* answer = evaluate_answer(db, *e, made);
-  std::string head = "Exercise " + std::to_string(number) + ", " + relation_name(attempt) + ": ";
-  if (answer == nullptr) {
+  if (answer == nullptr)
     errorproc(exercise_error, "The answer of exercise " + std::to_string(number) +
                                   " cannot be evaluated in this database.");
-  } else {
-    std::vector<std::string> details;
-    std::string verdict = compare_relations(answer, attempt, details);
-    std::vector<std::string> broken = broken_rules(db, *e, relation_name(attempt));
-    for (const std::string& b : broken) details.push_back("Rule broken: " + b + ".");
-    if (verdict == "correct" && !broken.empty()) verdict = "not accepted: " + broken.front();
-    out_writeln(head + verdict + ".");
-    for (const std::string& d : details) out_writeln(d);
-    auto it = made_by.find(made_key(db, relation_name(attempt)));
-    std::string how = it != made_by.end() ? it->second : std::string("not known");
-    report_write("CHECK " + std::to_string(number) + " " + relation_name(attempt) + ": " + verdict +
-                 "; made by: " + how);
-  }
-  for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    relation* r = *it;
-    // Only the answer's own results: a stored relation it renamed stays.
-    if (r != attempt && relation_is_member(db, r) && relation_is_temporary(r))
-      relation_remove(db, r);
-  }
+  else
+    judge_attempt(db, *e, answer, attempt);
+  remove_answer_results(db, made, attempt);
 }
