@@ -175,10 +175,18 @@ void close_stream(std::FILE*& handle, const std::string& path, bool checked) {
 }
 
 // Opens a text file after closing whatever it had open.
+// Bytes a text file being written collects before they go to the file.
+constexpr std::size_t write_buffer = 1 << 16;
+
 int text_open(text_file& file, std::string_view path, const char* mode, bool writing) {
   text_close(file);
   file.writing = writing;
-  return open_stream(file.handle, file.path, path, mode);
+  int code = open_stream(file.handle, file.path, path, mode);
+  if (code == 0 && writing) {
+    file.buffer.reset(new char[write_buffer]);
+    std::setvbuf(file.handle, file.buffer.get(), _IOFBF, write_buffer);
+  }
+  return code;
 }
 
 }  // namespace
@@ -446,6 +454,7 @@ bool file_ends_line(std::string_view path) {
 
 void text_close(text_file& file) {
   close_stream(file.handle, file.path, file.writing);
+  file.buffer.reset();
 }
 
 // Byte files.

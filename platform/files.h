@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +69,10 @@ std::vector<std::string> list_matching(std::string_view dir, std::string_view pa
 // A text file opened for reading, writing or appending. Lines are written with
 // CR LF; reading accepts CR LF and LF.
 struct text_file {
-  std::FILE* handle = nullptr;  // open stream, or nil while closed
-  std::string path;             // resolved path of the open file
-  bool writing = false;         // opened for writing or appending
+  std::FILE* handle = nullptr;     // open stream, or nil while closed
+  std::string path;                // resolved path of the open file
+  bool writing = false;            // opened for writing or appending
+  std::shared_ptr<char[]> buffer;  // the stream's buffer while open for writing
 };
 
 // The opening functions first close whatever the file had open, and return an

@@ -374,9 +374,9 @@ void tuple_file_buffer(relation* rel) {
 }
 
 void tuple_file_flush(relation* rel) {
-  if (rel == nullptr) return;
-  rel->append_buffered = false;
-  if (text_is_open(rel->append_text)) text_flush(rel->append_text);
+  if (rel == nullptr || !rel->append_buffered) return;
+  // The operator is done with the relation: its stream goes with its buffer.
+  tuple_file_close(rel);
 }
 
 void tuple_file_close(relation* rel) {

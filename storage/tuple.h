@@ -63,8 +63,8 @@ file_pos tuple_append(const tuple* t);
 // buffer until tuple_file_flush (or a read of the relation, or its close).
 // Nothing happens for a permanent relation.
 void tuple_file_buffer(relation* rel);
-// Puts what waits in rel's append buffer into the file; from now on every
-// tuple reaches the file as it is written.
+// Puts what waits in rel's append buffer into the file and closes its append
+// stream; from now on every tuple reaches the file as it is written.
 void tuple_file_flush(relation* rel);
 // Closes rel's append stream (its buffer reaches the file).
 void tuple_file_close(relation* rel);
