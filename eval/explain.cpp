@@ -188,6 +188,69 @@ void why_operand(explain_state& st, const parse_node* child, const pattern& p) {
   if (child != nullptr) why_node(st, child, p);
 }
 
+// When operand holds the tuple, the node dropped it and dropped says how;
+// else the tuple is followed into the operand.
+void dropped_or_followed(explain_state& st, const parse_node* child, relation* operand,
+                         const pattern& p, const std::string& dropped) {
+  if (holds(operand, p))
+    out_writeln(dropped);
+  else
+    why_operand(st, child, p);
+}
+
+// A node of two operands that asked each for its part of the tuple: when
+// both have their part the node dropped the tuple and dropped says how;
+// else the tuple is followed into each operand that lacks its part.
+void dropped_or_followed_both(explain_state& st, const parse_node* node, const pattern& lp,
+                              const pattern& rp, const std::string& dropped) {
+  bool in_left = holds(st.runs[node->left].result, lp);
+  bool in_right = holds(st.runs[node->right].result, rp);
+  if (in_left && in_right) {
+    out_writeln(dropped);
+    return;
+  }
+  if (!in_left) why_operand(st, node->left, lp);
+  if (!in_right) why_operand(st, node->right, rp);
+}
+
+// How many of a pair's values belong to its first operand: one for each
+// attribute of left, and no more than the tuple has.
+std::size_t left_width(relation* left, const pattern& p) {
+  return std::min(relation_attributes(left).size(), p.size());
+}
+
+void why_intersect(explain_state& st, const parse_node* node, const pattern& p) {
+  const std::string tuple = pattern_text(p);
+  if (!holds(st.runs[node->left].result, p)) {
+    out_writeln(tuple + " is not in the first operand of INTERSECT.");
+    why_operand(st, node->left, p);
+  } else {
+    out_writeln(tuple + " is not in the second operand of INTERSECT.");
+    why_operand(st, node->right, p);
+  }
+}
+
+void why_njoin(explain_state& st, const parse_node* node, const pattern& p) {
+  relation* lrel = st.runs[node->left].result;
+  pattern lp(p.begin(), p.begin() + static_cast<long>(left_width(lrel, p)));
+  pattern rp = operand_pattern(st.runs[node->right].result, st.runs[node].result, p);
+  dropped_or_followed_both(
+      st, node, lp, rp,
+      pattern_text(p) + " is dropped by NJOIN: no tuples of its operands agree on it.");
+}
+
+// The pair operations (PRODUCT and the joins on a condition): the first
+// operand's values, then the second's.
+void why_pair(explain_state& st, const parse_node* node, const pattern& p) {
+  std::size_t split = left_width(st.runs[node->left].result, p);
+  pattern lp(p.begin(), p.begin() + static_cast<long>(split));
+  pattern rp(p.begin() + static_cast<long>(split), p.end());
+  dropped_or_followed_both(st, node, lp, rp,
+                           pattern_text(p) + " is dropped by " + node_label(node) +
+                               ": the condition does not hold for " + pattern_text(lp) + " with " +
+                               pattern_text(rp) + ".");
+}
+
 void why_node(explain_state& st, const parse_node* node, const pattern& p) {
   const std::string label = node_label(node);
   const std::string tuple = pattern_text(p);
@@ -196,15 +259,11 @@ void why_node(explain_state& st, const parse_node* node, const pattern& p) {
     return;
   }
   const parse_node* l = node->left;
-  const parse_node* r = node->right;
   relation* lrel = l != nullptr ? st.runs[l].result : nullptr;
-  relation* rrel = r != nullptr ? st.runs[r].result : nullptr;
+  const std::string dropped = tuple + " is dropped by " + label;
   switch (node->operation) {
     case code_select:
-      if (holds(lrel, p))
-        out_writeln(tuple + " is dropped by " + label + ": the condition does not hold for it.");
-      else
-        why_operand(st, l, p);
+      dropped_or_followed(st, l, lrel, p, dropped + ": the condition does not hold for it.");
       return;
     case code_project:
       why_operand(st, l, operand_pattern(lrel, st.runs[node].result, p));
@@ -212,80 +271,40 @@ void why_node(explain_state& st, const parse_node* node, const pattern& p) {
     case code_union:
       out_writeln(tuple + " is in neither operand of UNION.");
       why_operand(st, l, p);
-      why_operand(st, r, p);
+      why_operand(st, node->right, p);
       return;
     case code_intersect:
-      if (!holds(lrel, p)) {
-        out_writeln(tuple + " is not in the first operand of INTERSECT.");
-        why_operand(st, l, p);
-      } else {
-        out_writeln(tuple + " is not in the second operand of INTERSECT.");
-        why_operand(st, r, p);
-      }
+      why_intersect(st, node, p);
       return;
     case code_difference:
-      if (!holds(lrel, p)) {
-        why_operand(st, l, p);
-      } else {
-        out_writeln(tuple + " is dropped by " + label + ": the second operand has it.");
-      }
+      dropped_or_followed(st, l, lrel, p, dropped + ": the second operand has it.");
       return;
     case code_semijoin:
     case code_antijoin:
-      if (!holds(lrel, p))
-        why_operand(st, l, p);
-      else
-        out_writeln(tuple + " is dropped by " + label +
-                    (node->operation == code_semijoin
-                         ? ": it has no partner in the second operand."
-                         : ": it has a partner in the second operand."));
+      dropped_or_followed(st, l, lrel, p,
+                          dropped + (node->operation == code_semijoin
+                                         ? ": it has no partner in the second operand."
+                                         : ": it has a partner in the second operand."));
       return;
-    case code_divide: {
-      pattern lp = operand_pattern(lrel, st.runs[node].result, p);
-      if (!holds(lrel, lp))
-        why_operand(st, l, lp);
-      else
-        out_writeln(tuple +
-                    " is dropped by DIVIDE: it does not come with every tuple of the "
-                    "second operand.");
+    case code_divide:
+      dropped_or_followed(st, l, lrel, operand_pattern(lrel, st.runs[node].result, p),
+                          tuple +
+                              " is dropped by DIVIDE: it does not come with every tuple of the "
+                              "second operand.");
       return;
-    }
-    case code_njoin: {
-      relation* result = st.runs[node].result;
-      std::size_t split = std::min(relation_attributes(lrel).size(), p.size());
-      pattern lp(p.begin(), p.begin() + static_cast<long>(split));
-      pattern rp = operand_pattern(rrel, result, p);
-      bool in_left = holds(lrel, lp);
-      bool in_right = holds(rrel, rp);
-      if (in_left && in_right)
-        out_writeln(tuple + " is dropped by NJOIN: no tuples of its operands agree on it.");
-      if (!in_left) why_operand(st, l, lp);
-      if (!in_right) why_operand(st, r, rp);
+    case code_njoin:
+      why_njoin(st, node, p);
       return;
-    }
     case code_group:
       out_writeln(tuple + " is not a group of " + label + "; WHY follows tuples, not groups.");
       return;
     default:
       break;
   }
-  if (r != nullptr) {
-    // The pair operations: the first operand's values, then the second's.
-    std::size_t split = relation_attributes(lrel).size();
-    pattern lp(p.begin(), p.begin() + static_cast<long>(std::min(split, p.size())));
-    pattern rp(p.begin() + static_cast<long>(std::min(split, p.size())), p.end());
-    bool in_left = holds(lrel, lp);
-    bool in_right = holds(rrel, rp);
-    if (in_left && in_right) {
-      out_writeln(tuple + " is dropped by " + label + ": the condition does not hold for " +
-                  pattern_text(lp) + " with " + pattern_text(rp) + ".");
-      return;
-    }
-    if (!in_left) why_operand(st, l, lp);
-    if (!in_right) why_operand(st, r, rp);
-    return;
-  }
-  why_operand(st, l, p);  // DUPLICATE, DISPLAY: the operand's tuples
+  if (node->right != nullptr)
+    why_pair(st, node, p);
+  else
+    why_operand(st, l, p);  // DUPLICATE, DISPLAY: the operand's tuples
 }
 
 // Cuts "WHY (v, ...)" off the end of text into values; false when there is
