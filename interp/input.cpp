@@ -92,6 +92,10 @@ edited_line read_keyboard_line(std::string& line) {
 
 }  // namespace
 
+std::string startup_script_path() {
+  return db_dir(loop.master_db) + "/SOURCE/STARTUP";
+}
+
 std::string source_dir() {
   return path_join(db_dir(loop.current_db), "SOURCE");
 }
@@ -116,7 +120,12 @@ void open_script(std::string_view script_name) {
     code = text_open_read(script_file, path);
   }
   if (code != 0) {
-    if (name != "OPEN.SRC") errorproc(2, "File: " + name + " - DE#" + std::to_string(code) + ".");
+    std::string extra = "File: " + name + " - DE#" + std::to_string(code) + ".";
+    // The master database's start-up script belongs to the installation.
+    if (name == startup_script_path() + ".SRC")
+      installation_error(2, extra);
+    else if (name != "OPEN.SRC")
+      errorproc(2, extra);
     open_script("");
     return;
   }

@@ -7,6 +7,9 @@
 
 // The SOURCE directory of the working database, where its scripts live.
 std::string source_dir();
+// The master database's start-up script, without ".SRC": part of the
+// installation, so a failure to open it comes with the DIR hint.
+std::string startup_script_path();
 // Makes the named script (".SRC" is added) the input; empty selects the keyboard.
 void open_script(std::string_view name);
 // The next non-empty line, trimmed, upper-cased unless case sensitivity is on.

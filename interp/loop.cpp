@@ -301,7 +301,7 @@ void command_loop() {
   loop.prompt = ">";
 
   out_writeln("Startup sequence initiated.");
-  open_script(db_dir(loop.master_db) + "/SOURCE/STARTUP");
+  open_script(startup_script_path());
 
   std::string line;
   while (loop.quit_state != quit_requested) {

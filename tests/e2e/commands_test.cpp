@@ -179,6 +179,11 @@ TEST(InterpCommands, DirHintOnlyForTheInstallation) {
   run_result installation = env.run("HELP\nVER\n");
   EXPECT_TRUE(in_order(installation.out, {"Error: #2: ", "Help File: ", "HELPPG.TXT\n" + hint}))
       << installation.out;
+  env.remove(env.db("MASTER") + "/SOURCE/STARTUP.SRC");
+  run_result startup = env.run("VER\n");
+  EXPECT_TRUE(
+      in_order(startup.out, {"Error: #2: ", "/STARTUP.SRC - DE#2.\n" + hint, "Beta Version"}))
+      << startup.out;
 }
 
 TEST(InterpCommands, UnknownCommandGetsNoAnnouncement) {
