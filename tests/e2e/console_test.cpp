@@ -59,7 +59,12 @@ bool at_prompt(pty_session& kova) {
   while (kova.wait_for(">")) {
     std::string before = kova.output().substr(0, kova.output().size() - kova.rest().size() - 1);
     if (before.ends_with("\x1b[?2004h")) before.resize(before.size() - 8);
-    if (before.ends_with("\n") || before.ends_with("\r")) return true;
+    if (before.ends_with("\n") || before.ends_with("\r")) {
+      // The line editor prints the prompt before it takes the terminal into
+      // raw mode; keys sent in between would reach the terminal's own line
+      // discipline instead of the editor.
+      return !line_edit_built_in() || kova.wait_for_raw_mode();
+    }
   }
   return false;
 }

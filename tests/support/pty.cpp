@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,6 +128,17 @@ bool pty_session::wait_for(const std::string& text, int timeout_ms) {
 void pty_session::read_for(int ms) {
   auto deadline = steady::now() + std::chrono::milliseconds(ms);
   for (int left = ms; left > 0 && read_some(left); left = ms_left(deadline)) {
+  }
+}
+
+bool pty_session::wait_for_raw_mode(int timeout_ms) {
+  auto deadline = steady::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    // The master side reports the settings of the program's side.
+    struct termios settings = {};
+    if (::tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ICANON) == 0) return true;
+    int left = ms_left(deadline);
+    if (left == 0 || !read_some(left < 10 ? left : 10)) return false;
   }
 }
 

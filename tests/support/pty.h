@@ -35,6 +35,11 @@ class pty_session {
   bool wait_for(const std::string& text, int timeout_ms = 10000);
   // Reads whatever the program writes for the given time.
   void read_for(int ms);
+  // Waits until the terminal no longer collects whole lines (a line editor
+  // or a key read has taken it into raw mode), reading output meanwhile.
+  // Keys sent before that are seen by the terminal's own line discipline,
+  // which takes Ctrl-R and the like for itself. False when the time runs out.
+  bool wait_for_raw_mode(int timeout_ms = 10000);
   // Sets a new terminal size (the program receives SIGWINCH).
   void resize(int columns, int lines);
   // Waits for the program's end and reads what is left; the exit code, 128 +
