@@ -462,10 +462,12 @@ bool translate_group(translator& tr, const sql_source& child, const std::string&
   }
   for (const aggregate_spec& a : spec.aggregates) {
     std::string value;
+    bool text_value = false;
     if (a.column >= 0) {
       const attribute_info& c = child.columns[static_cast<std::size_t>(a.column)];
       value = sql_identifier(c.name);
-      if (c.type != type_integer) value = "NULLIF(" + value + ", '')";  // empty is missing
+      text_value = c.type != type_integer;
+      if (text_value) value = "NULLIF(" + value + ", '')";  // empty is missing
     }
     std::string term;
     switch (a.function) {
@@ -485,6 +487,10 @@ bool translate_group(translator& tr, const sql_source& child, const std::string&
         term = "CAST(ROUND(AVG(" + value + ")) AS INTEGER)";
         break;
     }
+    // The smallest or largest of no text is the empty text, as in KOVA.
+    if (text_value &&
+        (a.function == aggregate_function::min || a.function == aggregate_function::max))
+      term = "COALESCE(" + term + ", '')";
     list += (list.empty() ? "" : ", ") + term + " AS " + sql_identifier(a.name);
   }
   out.columns = group_attributes(spec, child.columns);

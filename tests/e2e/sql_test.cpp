@@ -78,6 +78,15 @@ const sql_case sql_cases[] = {
      "COALESCE(EMP.JOB, '') AS JOB, EMP.MGR, EMP.SAL, EMP.DNO, DEPT.DNO AS \"DEPT.DNO\", "
      "DEPT.DNAME, DEPT.LOC FROM EMP RIGHT JOIN DEPT ON EMP.DNO = DEPT.DNO) AS T1 WHERE ENAME < "
      "'A';"},
+    {"the least of no text is empty text",
+     "(((DEPT) LEFTJOIN (EMP) (DEPT.DNO = EMP.DNO)) GROUP (DNAME; MIN(ENAME) AS LOW)) SELECT (LOW "
+     "< 'A')",
+     "SELECT DISTINCT * FROM (SELECT DNAME, COALESCE(MIN(NULLIF(ENAME, '')), '') AS LOW FROM "
+     "(SELECT "
+     "DISTINCT DEPT.DNO, DEPT.DNAME, DEPT.LOC, EMP.ENO, COALESCE(EMP.ENAME, '') AS ENAME, "
+     "COALESCE(EMP.JOB, '') AS JOB, EMP.MGR, EMP.SAL, EMP.DNO AS \"EMP.DNO\" FROM DEPT LEFT JOIN "
+     "EMP "
+     "ON DEPT.DNO = EMP.DNO) AS T1 GROUP BY DNAME) AS T2 WHERE LOW < 'A';"},
 };
 
 // The operators that match on shared names, divide, group, sort and keep
@@ -103,7 +112,7 @@ const sql_case supply_cases[] = {
     {"grouping",
      "(SPJ) GROUP (SNO; COUNT AS N, SUM(QTY) AS TOTAL, AVG(QTY) AS MEAN, MIN(PNO) AS LOW)",
      "SELECT SNO, COUNT(*) AS N, SUM(QTY) AS TOTAL, CAST(ROUND(AVG(QTY)) AS INTEGER) AS MEAN, "
-     "MIN(NULLIF(PNO, '')) AS LOW FROM SPJ GROUP BY SNO;"},
+     "COALESCE(MIN(NULLIF(PNO, '')), '') AS LOW FROM SPJ GROUP BY SNO;"},
     {"one group", "(S) GROUP (COUNT AS N, MAX(STATUS) AS TOP)",
      "SELECT COUNT(*) AS N, MAX(STATUS) AS TOP FROM S;"},
     {"sorting", "(P) SORT (WEIGHT DESC, PNAME)",
