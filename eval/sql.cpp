@@ -85,7 +85,7 @@ struct resolved_operand {
   bool literal = false;
   std::string value;      // the literal's value
   std::string reference;  // the attribute's column in SQL
-  std::uint8_t type = type_untyped;
+  std::uint8_t type = type_untyped;  // the attribute's type; untyped for a literal
 };
 
 bool resolve(std::string operand, const sql_operand& first, const sql_operand* second,
@@ -218,6 +218,39 @@ std::string from_single(translator& tr, const sql_source& s) {
   return "(" + s.query + ") AS " + new_alias(tr);
 }
 
+// The FROM items of a node's two operands, made as from_item makes them.
+struct pair_items {
+  std::string lq, rq;        // the qualifiers of the first and the second operand's columns
+  std::string lfrom, rfrom;  // the FROM items of the first and the second operand
+};
+
+// Tables are aliased when alias_tables asks for it, and always when a side
+// is a query or both sides are the same table.
+pair_items pair_from(translator& tr, const sql_source& left, const sql_source& right,
+                     bool alias_tables) {
+  bool alias =
+      alias_tables || left.table.empty() || right.table.empty() || left.table == right.table;
+  pair_items items;
+  items.lfrom = from_item(tr, left, items.lq, alias);
+  items.rfrom = from_item(tr, right, items.rq, alias);
+  return items;
+}
+
+// The SQL form of a condition between the two operands (as sql_condition).
+bool pair_condition(const std::string& condition, const sql_source& left, const sql_source& right,
+                    const pair_items& items, std::string& out) {
+  sql_operand first{left.relation, items.lq, left.columns};
+  sql_operand second{right.relation, items.rq, right.columns};
+  return sql_condition(condition, first, &second, out);
+}
+
+// True when columns has an attribute of that name.
+bool has_column(const std::vector<attribute_info>& columns, const std::string& name) {
+  for (const attribute_info& c : columns)
+    if (c.name == name) return true;
+  return false;
+}
+
 bool translate(translator& tr, const parse_node* node, sql_source& out);
 
 bool translate_leaf(translator& tr, const parse_node* node, sql_source& out) {
@@ -268,9 +301,7 @@ bool translate_set(translator& tr, std::uint8_t code, const sql_source& left,
                    const sql_source& right, sql_source& out) {
   bool fits = left.columns.size() == right.columns.size();
   for (std::size_t i = 0; fits && i < left.columns.size(); ++i) {
-    bool found = false;
-    for (const attribute_info& b : right.columns) found = found || b.name == left.columns[i].name;
-    fits = found;
+    fits = has_column(right.columns, left.columns[i].name);
   }
   const char* word = code == code_union ? "UNION" : code == code_intersect ? "INTERSECT" : "EXCEPT";
   if (!fits) return no_sql(std::string("The operands of ") + word + " have different attributes.");
@@ -316,10 +347,7 @@ std::string padded_column(const std::string& q, const attribute_info& a, bool pa
 
 bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
                     const sql_source& right, const std::string& condition, sql_source& out) {
-  bool alias = left.table.empty() || right.table.empty() || left.table == right.table;
-  std::string lq, rq;
-  std::string lfrom = from_item(tr, left, lq, alias);
-  std::string rfrom = from_item(tr, right, rq, alias);
+  pair_items items = pair_from(tr, left, right, false);
   // An outer join pads the other side's text attributes with NULL; they are
   // made '', the empty text of every other column, so that later
   // comparisons, groups and set operators treat them as KOVA does.
@@ -328,31 +356,29 @@ bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
   std::string list;
   out.columns = left.columns;
   for (const attribute_info& a : left.columns) {
-    list += (list.empty() ? "" : ", ") + padded_column(lq, a, pad_left);
+    list += (list.empty() ? "" : ", ") + padded_column(items.lq, a, pad_left);
     if (pad_left && a.type != type_integer) list += " AS " + sql_identifier(a.name);
   }
-  std::string right_name = right.relation.empty() ? rq : right.relation;
+  std::string right_name = right.relation.empty() ? items.rq : right.relation;
   for (const attribute_info& a : right.columns) {
     attribute_info named = a;
     for (const attribute_info& taken : out.columns)
       if (taken.name == a.name) named.name = bstr<25>(right_name + "." + a.name).str();
     out.columns.push_back(named);
-    list += ", " + padded_column(rq, a, pad_right);
+    list += ", " + padded_column(items.rq, a, pad_right);
     if (named.name != a.name || (pad_right && a.type != type_integer))
       list += " AS " + sql_identifier(named.name);
   }
   if (out.columns.size() > static_cast<std::size_t>(max_attributes))
     return no_sql("The result would have more than 55 attributes.");
-  out.query = "SELECT DISTINCT " + list + " FROM " + lfrom;
+  out.query = "SELECT DISTINCT " + list + " FROM " + items.lfrom;
   if (code == code_product) {
-    out.query += " CROSS JOIN " + rfrom;
+    out.query += " CROSS JOIN " + items.rfrom;
     return true;
   }
-  sql_operand first{left.relation, lq, left.columns};
-  sql_operand second{right.relation, rq, right.columns};
   std::string on;
-  if (!sql_condition(condition, first, &second, on)) return false;
-  out.query += join_word(code) + rfrom + " ON " + (on.empty() ? std::string("1 = 1") : on);
+  if (!pair_condition(condition, left, right, items, on)) return false;
+  out.query += join_word(code) + items.rfrom + " ON " + (on.empty() ? std::string("1 = 1") : on);
   return true;
 }
 
@@ -382,44 +408,35 @@ std::string shared_match(const std::string& lq, const std::vector<attribute_info
 
 bool translate_natural(translator& tr, const sql_source& left, const sql_source& right,
                        sql_source& out) {
-  bool alias = left.table.empty() || right.table.empty() || left.table == right.table;
-  std::string lq, rq;
-  std::string lfrom = from_item(tr, left, lq, alias);
-  std::string rfrom = from_item(tr, right, rq, alias);
+  pair_items items = pair_from(tr, left, right, false);
   std::string list;
   out.columns = left.columns;
   for (const attribute_info& a : left.columns)
-    list += (list.empty() ? "" : ", ") + lq + "." + sql_identifier(a.name);
+    list += (list.empty() ? "" : ", ") + items.lq + "." + sql_identifier(a.name);
   for (const attribute_info& b : right.columns) {
-    bool shared = false;
-    for (const attribute_info& a : left.columns) shared = shared || a.name == b.name;
-    if (shared) continue;
+    if (has_column(left.columns, b.name)) continue;
     out.columns.push_back(b);
-    list += ", " + rq + "." + sql_identifier(b.name);
+    list += ", " + items.rq + "." + sql_identifier(b.name);
   }
-  std::string on = shared_match(lq, left.columns, rq, right.columns);
-  out.query = "SELECT DISTINCT " + list + " FROM " + lfrom +
-              (on.empty() ? " CROSS JOIN " + rfrom : " JOIN " + rfrom + " ON " + on);
+  std::string on = shared_match(items.lq, left.columns, items.rq, right.columns);
+  out.query = "SELECT DISTINCT " + list + " FROM " + items.lfrom +
+              (on.empty() ? " CROSS JOIN " + items.rfrom : " JOIN " + items.rfrom + " ON " + on);
   return true;
 }
 
 bool translate_semi(translator& tr, std::uint8_t code, const sql_source& left,
                     const sql_source& right, std::string condition, sql_source& out) {
-  std::string lq, rq;
-  std::string lfrom = from_item(tr, left, lq, true);
-  std::string rfrom = from_item(tr, right, rq, true);
+  pair_items items = pair_from(tr, left, right, true);
   trim_leading(condition);
   std::string where;
   if (condition.empty()) {
-    where = shared_match(lq, left.columns, rq, right.columns);
+    where = shared_match(items.lq, left.columns, items.rq, right.columns);
   } else {
-    sql_operand first{left.relation, lq, left.columns};
-    sql_operand second{right.relation, rq, right.columns};
-    if (!sql_condition(condition, first, &second, where)) return false;
+    if (!pair_condition(condition, left, right, items, where)) return false;
   }
   out.columns = left.columns;
-  out.query = "SELECT DISTINCT " + lq + ".* FROM " + lfrom + " WHERE " +
-              (code == code_antijoin ? "NOT " : "") + "EXISTS (SELECT * FROM " + rfrom +
+  out.query = "SELECT DISTINCT " + items.lq + ".* FROM " + items.lfrom + " WHERE " +
+              (code == code_antijoin ? "NOT " : "") + "EXISTS (SELECT * FROM " + items.rfrom +
               (where.empty() ? std::string() : " WHERE " + where) + ")";
   return true;
 }
@@ -428,9 +445,7 @@ bool translate_divide(translator& tr, const sql_source& left, const sql_source& 
                       sql_source& out) {
   std::vector<attribute_info> kept;
   for (const attribute_info& a : left.columns) {
-    bool in_divisor = false;
-    for (const attribute_info& b : right.columns) in_divisor = in_divisor || a.name == b.name;
-    if (!in_divisor) kept.push_back(a);
+    if (!has_column(right.columns, a.name)) kept.push_back(a);
   }
   bool fits = !kept.empty() && kept.size() + right.columns.size() == left.columns.size();
   if (!fits) return no_sql("The operands of DIVIDE do not fit.");
@@ -518,9 +533,57 @@ bool translate_sort(translator& tr, const sql_source& child, const std::string& 
   return true;
 }
 
+// A node of one operand: the operand translated, then the node's operation.
+bool translate_one(translator& tr, const parse_node* node, sql_source& out) {
+  sql_source child;
+  if (node->left == nullptr || !translate(tr, node->left, child)) return false;
+  const std::string text = node->g2.str();
+  switch (node->operation) {
+    case code_display:  // the operand itself
+      out = child;
+      return true;
+    case code_duplicate:
+      out.columns = child.columns;
+      out.query = child.query;
+      return true;
+    case code_select:
+      return translate_select(tr, child, text, out);
+    case code_project:
+      return translate_project(tr, child, text, out);
+    case code_group:
+      return translate_group(tr, child, text, out);
+    default:
+      return translate_sort(tr, child, text, out);
+  }
+}
+
+// A node of two operands: both translated, the first first, then the node's
+// operation.
+bool translate_two(translator& tr, const parse_node* node, sql_source& out) {
+  sql_source left, right;
+  if (node->left == nullptr || node->right == nullptr || !translate(tr, node->left, left) ||
+      !translate(tr, node->right, right))
+    return false;
+  switch (node->operation) {
+    case code_union:
+    case code_intersect:
+    case code_difference:
+      return translate_set(tr, node->operation, left, right, out);
+    case code_njoin:
+      return translate_natural(tr, left, right, out);
+    case code_divide:
+      return translate_divide(tr, left, right, out);
+    case code_semijoin:
+    case code_antijoin:
+      return translate_semi(tr, node->operation, left, right,
+                            node->rest.empty() ? std::string() : node->g3.str(), out);
+    default:  // PRODUCT and the joins on a condition
+      return translate_pair(tr, node->operation, left, right, node->g3.str(), out);
+  }
+}
+
 bool translate(translator& tr, const parse_node* node, sql_source& out) {
   if (node->refused) return false;  // the parse has said why
-  sql_source left, right;
   switch (node->operation) {
     case code_relation:
       return translate_leaf(tr, node, out);
@@ -528,29 +591,14 @@ bool translate(translator& tr, const parse_node* node, sql_source& out) {
     case code_project:
     case code_duplicate:
     case code_display:
-      if (node->left == nullptr || !translate(tr, node->left, left)) return false;
-      if (node->operation == code_display) {  // the operand itself
-        out = left;
-        return true;
-      }
-      if (node->operation == code_duplicate) {
-        out.columns = left.columns;
-        out.query = left.query;
-        return true;
-      }
-      return node->operation == code_select ? translate_select(tr, left, node->g2.str(), out)
-                                            : translate_project(tr, left, node->g2.str(), out);
+    case code_group:
+    case code_sort:
+      return translate_one(tr, node, out);
     case code_union:
     case code_intersect:
     case code_difference:
     case code_product:
     case code_join:
-      if (node->left == nullptr || node->right == nullptr || !translate(tr, node->left, left) ||
-          !translate(tr, node->right, right))
-        return false;
-      if (node->operation == code_product || node->operation == code_join)
-        return translate_pair(tr, node->operation, left, right, node->g3.str(), out);
-      return translate_set(tr, node->operation, left, right, out);
     case code_njoin:
     case code_divide:
     case code_semijoin:
@@ -558,20 +606,7 @@ bool translate(translator& tr, const parse_node* node, sql_source& out) {
     case code_leftjoin:
     case code_rightjoin:
     case code_fulljoin:
-      if (node->left == nullptr || node->right == nullptr || !translate(tr, node->left, left) ||
-          !translate(tr, node->right, right))
-        return false;
-      if (node->operation == code_njoin) return translate_natural(tr, left, right, out);
-      if (node->operation == code_divide) return translate_divide(tr, left, right, out);
-      if (node->operation == code_semijoin || node->operation == code_antijoin)
-        return translate_semi(tr, node->operation, left, right,
-                              node->rest.empty() ? std::string() : node->g3.str(), out);
-      return translate_pair(tr, node->operation, left, right, node->g3.str(), out);
-    case code_group:
-    case code_sort:
-      if (node->left == nullptr || !translate(tr, node->left, left)) return false;
-      return node->operation == code_group ? translate_group(tr, left, node->g2.str(), out)
-                                           : translate_sort(tr, left, node->g2.str(), out);
+      return translate_two(tr, node, out);
     case code_smjoin:
       return no_sql("SMJOIN has no SQL form; JOIN with the same condition has.");
     case code_rename:
