@@ -19,6 +19,7 @@
 #include "support/banners.h"
 #include "support/errors.h"
 #include "support/output.h"
+#include "support/settings.h"
 #include "support/text.h"
 
 namespace {
@@ -56,6 +57,7 @@ constexpr int escape_key = 27;
 
 // False when the key asks to stop paging: Q or Esc, or the interrupt key.
 bool wait_for_next_page() {
+  if (settings.quiet) return !interrupt_pending();  // QUIET: the pages follow each other
   out_direct("Press any key to display the next page...");
   int key = console_wait_key();
   if (console_is_tty()) {

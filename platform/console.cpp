@@ -83,6 +83,17 @@ std::string_view colour_code(int colour) {
 
 void flush_before_read();
 
+constexpr int escape = 27;  // the Esc key, and the start of a key's sequence
+
+// Drops what a key's sequence still sends after its first byte.
+void drain_typed_sequence() {
+  constexpr int sequence_gap_ms = 30;  // bytes of one sequence arrive closer together
+  struct pollfd wanted = {STDIN_FILENO, POLLIN, 0};
+  unsigned char c = 0;
+  while (::poll(&wanted, 1, sequence_gap_ms) > 0 && ::read(STDIN_FILENO, &c, 1) == 1) {
+  }
+}
+
 // One key from the terminal in raw mode, without echo.
 int terminal_key() {
   flush_before_read();
@@ -94,6 +105,9 @@ int terminal_key() {
   raw_mode = true;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   int c = terminal_byte();
+  // Esc alone, or the first byte of a key's sequence (an arrow): what follows
+  // at once belongs to it and must not reach the next line.
+  if (c == escape) drain_typed_sequence();
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   raw_mode = false;
   return c;

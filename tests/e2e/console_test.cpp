@@ -363,7 +363,9 @@ TEST(Console, NewTerminalSizeSetsTheScrollRegionAgain) {
 // HELP pages one page at a time on a terminal; Q or Esc at the page's key
 // wait returns to the prompt.
 TEST(Console, QuitKeysEndHelpPaging) {
-  for (const char* key : {"q", "\x1b"}) {
+  // An arrow key starts with Esc too; the rest of its sequence must not
+  // reach the next line.
+  for (const char* key : {"q", "Q", "\x1b", "\x1b[A"}) {
     kova_env env;
     auto kova = start_on_pty(env);
     ASSERT_TRUE(kova->wait_for("Reassigning input to <stdin>."));
@@ -372,6 +374,8 @@ TEST(Console, QuitKeysEndHelpPaging) {
     ASSERT_TRUE(kova->wait_for("Press any key to display the next page...")) << kova->rest();
     kova->send(key);
     ASSERT_TRUE(at_prompt(*kova)) << kova->rest();
+    kova->send("REPORT clean\r");
+    EXPECT_TRUE(kova->wait_for("Reported: CLEAN\r\n")) << kova->rest();
     kova->send("EXIT\r");
     EXPECT_EQ(kova->wait_exit(), 0);
     EXPECT_EQ(count_of(kova->output(), "Press any key to display the next page..."), 1)
