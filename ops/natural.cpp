@@ -103,6 +103,50 @@ relation* semi_or_anti(database* db, relation* rel1, relation* rel2, std::string
   return match_condition(db, rel1, rel2, condition, wanted, result_name);
 }
 
+// The divisor's tuples, numbered by their match keys.
+struct divisor_keys {
+  std::map<std::string, std::size_t> numbers;  // a number for each distinct match key
+  bool empty = true;         // the divisor has no tuple: every candidate qualifies
+  bool unmatchable = false;  // a tuple has an empty value, so no candidate qualifies
+};
+
+divisor_keys read_divisor(relation* rel2, const match_columns& on) {
+  divisor_keys divisor;
+  std::string key;
+  for (const row& r : relation_rows(rel2)) {
+    divisor.empty = false;
+    if (!match_key(r, on, key)) {
+      divisor.unmatchable = true;
+      continue;
+    }
+    divisor.numbers.emplace(key, divisor.numbers.size());
+  }
+  return divisor;
+}
+
+// Writes, for each row of rows1 in order, its quotient values when its
+// candidate (the row's values on the quotient columns) comes in rows1 with
+// every tuple of the divisor; write_row drops the repeats.
+void write_quotient(tuple* work, const std::vector<row>& rows1, const match_columns& quotient,
+                    const match_columns& divisor1, const divisor_keys& divisor) {
+  // For each candidate (by its match key), the divisor tuples it comes with.
+  std::unordered_map<std::string, std::set<std::size_t>> covered;
+  std::string candidate, key;
+  for (const row& r : rows1) {
+    if (!match_key(r, quotient, candidate) || !match_key(r, divisor1, key)) continue;
+    auto found = divisor.numbers.find(key);
+    if (found != divisor.numbers.end()) covered[candidate].insert(found->second);
+  }
+  for (const row& r : rows1) {
+    bool qualifies = divisor.empty;
+    if (!qualifies && !divisor.unmatchable && match_key(r, quotient, candidate)) {
+      auto found = covered.find(candidate);
+      qualifies = found != covered.end() && found->second.size() == divisor.numbers.size();
+    }
+    if (qualifies) write_row(work, pick(r, quotient.columns));
+  }
+}
+
 }  // namespace
 
 relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
@@ -161,18 +205,8 @@ relation* divide(database* db, relation* rel1, relation* rel2, std::string_view 
   attribute_list list2 = relation_attributes(rel2);
   // The divisor's columns in rel1 (in rel2's order) and the quotient's.
   match_columns divisor1, divisor2;
-  bool fits = !list2.empty();
-  for (std::size_t j = 0; j < list2.size() && fits; ++j) {
-    int i = attribute_position(list1, list2[j].name);
-    fits = i >= 0;
-    if (!fits) break;
-    bool numeric =
-        list1[static_cast<std::size_t>(i)].type == type_integer && list2[j].type == type_integer;
-    divisor1.columns.push_back(i);
-    divisor1.numeric.push_back(numeric);
-    divisor2.columns.push_back(static_cast<int>(j));
-    divisor2.numeric.push_back(numeric);
-  }
+  shared_attributes(list2, list1, divisor2, divisor1);
+  bool fits = !list2.empty() && divisor2.columns.size() == list2.size();
   match_columns quotient;
   attribute_list out;
   for (std::size_t i = 0; i < list1.size() && fits; ++i) {
@@ -187,40 +221,10 @@ relation* divide(database* db, relation* rel1, relation* rel2, std::string_view 
   }
   relation* result = create_result_from(db, out, result_name, short_result_name);
   if (result == nullptr) return nullptr;
-
-  // The divisor's tuples, numbered; one with an empty value is matched by
-  // no tuple of rel1, so then no candidate qualifies.
-  std::map<std::string, std::size_t> divisor;
-  bool divisor_empty = true;
-  bool unmatchable = false;
-  std::string key;
-  for (const row& r : relation_rows(rel2)) {
-    divisor_empty = false;
-    if (!match_key(r, divisor2, key)) {
-      unmatchable = true;
-      continue;
-    }
-    divisor.emplace(key, divisor.size());
-  }
-  // For each candidate (by its match key), the divisor tuples it comes with.
-  std::vector<row> rows1 = relation_rows(rel1);
-  std::unordered_map<std::string, std::set<std::size_t>> covered;
-  std::string candidate;
-  for (const row& r : rows1) {
-    if (!match_key(r, quotient, candidate) || !match_key(r, divisor1, key)) continue;
-    auto found = divisor.find(key);
-    if (found != divisor.end()) covered[candidate].insert(found->second);
-  }
+  divisor_keys divisor = read_divisor(rel2, divisor2);
   tuple* work = tuple_new(result);
   tuple_file_buffer(result);
-  for (const row& r : rows1) {
-    bool qualifies = divisor_empty;
-    if (!qualifies && !unmatchable && match_key(r, quotient, candidate)) {
-      auto found = covered.find(candidate);
-      qualifies = found != covered.end() && found->second.size() == divisor.size();
-    }
-    if (qualifies) write_row(work, pick(r, quotient.columns));
-  }
+  write_quotient(work, relation_rows(rel1), quotient, divisor1, divisor);
   tuple_file_flush(result);
   tuple_dispose(work);
   return result;
