@@ -1,9 +1,9 @@
 // The tuple cache: a ring of 20 slots per relation holding the lines read
 // last from its tuple file, each under its ordinal in the file. Lines are
-// stored on every read; they are handed out only while the cache setting is
-// on. The slots only ever describe the file as it is now: every stored
-// position is the ordinal of the line in the file, and the relation's cache
-// is cleared whenever a tuple is appended (see caching.h).
+// stored, and handed out, only while the cache setting is on (a slot left
+// from before still describes its line). The slots only ever describe the file as it is now: every
+// stored position is the ordinal of the line in the file, and the relation's cache is cleared
+// whenever a tuple is appended (see caching.h).
 #include "storage/caching.h"
 
 #include "platform/heap.h"

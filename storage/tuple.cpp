@@ -76,7 +76,8 @@ bool tuple_read_line(text_file& file, tuple_cache* cache, std::string& line, int
     line.clear();
     return false;
   }
-  cache_store(cache, line, position, text_eof(file));
+  // Lines are kept only while the cache is on: it hands out nothing else.
+  if (settings.cache) cache_store(cache, line, position, text_eof(file));
   ++position;
   return true;
 }
