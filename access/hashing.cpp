@@ -40,12 +40,27 @@ class key_set {
   bool contains(std::string_view key, int chain) const {
     return find(key, chain, hash_of(key)) >= 0;
   }
-  // Adds a key the chain does not hold.
-  void add_new(std::string_view key, int chain) {
-    std::uint64_t h = hash_of(key);
+  // Looks key up with room made for one more; false when the chain holds
+  // it, else true with the free slot it goes into, for add_at.
+  bool free_slot(std::string_view key, int chain, std::size_t& at) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
-    place(slot{h, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(key.size()),
-               static_cast<std::uint8_t>(chain), true});
+    std::uint64_t h = hash_of(key);
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      const slot& s = slots_[i];
+      if (!s.used) {
+        at = i;
+        pending_hash_ = h;
+        return true;
+      }
+      if (s.hash == h && s.chain == chain && key_of(s) == key) return false;
+    }
+  }
+  // Puts key into the slot free_slot found for it just before.
+  void add_at(std::size_t at, std::string_view key, int chain) {
+    slots_[at] =
+        slot{pending_hash_, static_cast<std::uint32_t>(text_.size()),
+             static_cast<std::uint16_t>(key.size()), static_cast<std::uint8_t>(chain), true};
     text_.append(key);
     ++count_;
   }
@@ -102,6 +117,7 @@ class key_set {
   std::vector<slot> slots_;  // a power of two of them, at most half used
   std::string text_;         // the characters of every key
   std::size_t count_ = 0;
+  std::uint64_t pending_hash_ = 0;  // the hash free_slot computed last
 };
 
 // Byte offsets within a .HSH record (see hashing.h).
@@ -131,10 +147,11 @@ namespace {
 // Puts key into chain b unless it is there; a new key is accounted on the
 // heap as a node of its own. False when it was there.
 bool chain_add(hash_table* table, std::string_view key, int b) {
-  if (table->keys.contains(key, b)) return false;
+  std::size_t at = 0;
+  if (!table->keys.free_slot(key, b, at)) return false;
   bool room = heap_reserve(sizeof(chain_node));
   check_alloc(room ? table : nullptr, "hashing_insert/chain_node_create");
-  table->keys.add_new(key, b);
+  table->keys.add_at(at, key, b);
   return true;
 }
 
