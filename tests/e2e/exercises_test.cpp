@@ -67,6 +67,7 @@ TEST(ExercisesE2E, CheckSaysCorrectOrWhatDiffers) {
       "FEW = (R) SELECT (A = '2')\nCHECK 1 FEW\n"
       "MANY = (R) SELECT (A > '1')\nCHECK 1 MANY\n"
       "NARROW = (R) PROJECT (A)\nCHECK 1 NARROW\n"
+      "WIDE = (R) JOIN (S) (R.A = S.A)\nCHECK 1 WIDE\n"
       "LIST\nEXIT\n");
   // The attributes may come in another order.
   EXPECT_TRUE(contains(r.out, "Exercise 1, OK: correct.\n")) << r.out;
@@ -81,6 +82,9 @@ TEST(ExercisesE2E, CheckSaysCorrectOrWhatDiffers) {
   EXPECT_FALSE(contains(r.out, "  (14, EVEN)\n")) << r.out;
   EXPECT_TRUE(in_order(r.out, {"Exercise 1, NARROW: not correct: the attributes differ.\n",
                                "Attributes missing: B\n"}))
+      << r.out;
+  EXPECT_TRUE(in_order(r.out, {"Exercise 1, WIDE: not correct: the attributes differ.\n",
+                               "Attributes extra: S.A, C\n"}))
       << r.out;
   // The answers' evaluations leave nothing behind: the one inner result
   // listed is that of OK's own expression.
