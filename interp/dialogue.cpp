@@ -16,13 +16,6 @@
 
 namespace {
 
-// The type of a word of CREATE RELATION, or -1 when it names none.
-int type_of_word(const std::string& word) {
-  if (word == "INTEGER" || word == "NUMBER" || word == "REAL") return type_integer;
-  if (word == "STRING" || word == "STR" || word == "CHAR") return type_string;
-  return -1;
-}
-
 // A value an INTEGER attribute can hold: empty (no value), or a whole
 // number, an optional sign and digits only.
 bool is_integer_value(const std::string& value) {

@@ -51,12 +51,6 @@ bool ends_with_word(const std::string& text, const std::string& word) {
          upper[upper.size() - word.size() - 1] == ' ';
 }
 
-int type_of_word(const std::string& word) {
-  if (word == "INTEGER" || word == "NUMBER" || word == "REAL") return type_integer;
-  if (word == "STRING" || word == "STR" || word == "CHAR") return type_string;
-  return -1;
-}
-
 // Splits "path AS (A STRING, B INTEGER)" into the path and the types; false
 // after reporting a type that is not recognised.
 bool take_declared_types(std::string& text, std::vector<csv_declared_type>& declared) {

@@ -63,6 +63,12 @@ std::string field_name(const field* fld) {
   return fld == nullptr ? std::string() : fld->name.str();
 }
 
+int type_of_word(std::string_view word) {
+  if (word == "INTEGER" || word == "NUMBER" || word == "REAL") return type_integer;
+  if (word == "STRING" || word == "STR" || word == "CHAR") return type_string;
+  return -1;
+}
+
 std::uint8_t field_type(const field* fld) {
   return fld == nullptr ? type_string : fld->type;
 }

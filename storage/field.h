@@ -12,6 +12,10 @@
 constexpr std::uint8_t type_string = 0;
 constexpr std::uint8_t type_integer = 1;
 
+// The type a type word of a definition names: INTEGER, NUMBER, REAL;
+// STRING, STR, CHAR (upper case only). -1 for any other word.
+int type_of_word(std::string_view word);
+
 // Appends one definition to the open field_text and to rel's definitions;
 // attribute_count + 1.
 void field_write(relation* rel, std::string_view name, std::uint8_t type);
