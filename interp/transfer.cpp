@@ -167,6 +167,74 @@ std::string io_code_text(int code) {
   return " - DE#" + std::to_string(code) + ".";
 }
 
+// Whether EXPORT may write path; false after saying why not: a directory,
+// a file in a relation directory of db or master, or an existing file
+// without REPLACE that no one can be asked about or that the user keeps.
+bool may_write_export(const std::string& path, bool replace, const database* db,
+                      const database* master) {
+  if (dir_exists(path)) {
+    errorproc(export_error, "File: " + path + " is a directory.");
+    return false;
+  }
+  if (in_relation_directory(path, {db, master})) {
+    errorproc(export_error, "File: " + path + " is in a relation directory of KOVA's own.");
+    return false;
+  }
+  if (!path_exists(path) || replace) return true;
+  if (!can_ask()) {
+    errorproc(export_error, "File: " + path + " exists; EXPORT ... REPLACE writes over it.");
+    return false;
+  }
+  if (!confirm_replace(path)) {
+    out_writeln("Nothing exported.");
+    return false;
+  }
+  return true;
+}
+
+// Writes rel to path (SQL for a .sql path, else CSV) under a temporary name
+// that is renamed to path at the end; the number of tuples written. -1 after
+// an error or the interrupt key, with no file left behind.
+long write_export(relation* rel, const std::string& path) {
+  std::string target = resolve_path(path);
+  std::string temporary = target + ".KOVA-PART";
+  text_file file;
+  int code = text_create(file, temporary);
+  if (code != 0) {
+    errorproc(export_error, "File: " + path + io_code_text(code));
+    return -1;
+  }
+  long written = is_sql_path(path) ? sql_write_table(rel, file) : write_csv(rel, file);
+  text_close(file);
+  if (interrupt_pending()) {
+    erase_file(temporary);
+    out_writeln("Nothing exported.");
+    return -1;
+  }
+  code = rename_file(temporary, target);
+  if (code != 0) {
+    erase_file(temporary);
+    errorproc(export_error, "File: " + path + io_code_text(code));
+    return -1;
+  }
+  return written;
+}
+
+// False after reporting why the scanned file cannot become a relation: it
+// could not be read, or the line at fault.
+bool file_fits(const csv_shape& shape, const std::string& path) {
+  if (shape.io_code != 0) {
+    errorproc(import_error, "File: " + path + io_code_text(shape.io_code));
+    return false;
+  }
+  if (shape.fault != csv_fault::none) {
+    errorproc(import_error, "File: " + path + ", line " + std::to_string(shape.fault_line) + ": " +
+                                csv_fault_text(shape) + ".");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void import_command(database* db, std::string rest) {
@@ -188,15 +256,7 @@ void import_command(database* db, std::string rest) {
     return;
   }
   csv_shape shape = csv_scan(path, declared);
-  if (shape.io_code != 0) {
-    errorproc(import_error, "File: " + path + io_code_text(shape.io_code));
-    return;
-  }
-  if (shape.fault != csv_fault::none) {
-    errorproc(import_error, "File: " + path + ", line " + std::to_string(shape.fault_line) + ": " +
-                                csv_fault_text(shape) + ".");
-    return;
-  }
+  if (!file_fits(shape, path)) return;
   relation* rel = relation_Create(db, name, false);
   if (rel == nullptr) return;
   for (const csv_column& c : shape.columns) field_write(rel, c.name, c.type);
@@ -235,45 +295,9 @@ void export_command(database* db, const database* master, std::string rest) {
     errorproc(14, upper_case(name));
     return;
   }
-  if (dir_exists(path)) {
-    errorproc(export_error, "File: " + path + " is a directory.");
-    return;
-  }
-  if (in_relation_directory(path, {db, master})) {
-    errorproc(export_error, "File: " + path + " is in a relation directory of KOVA's own.");
-    return;
-  }
-  if (path_exists(path) && !replace) {
-    if (!can_ask()) {
-      errorproc(export_error, "File: " + path + " exists; EXPORT ... REPLACE writes over it.");
-      return;
-    }
-    if (!confirm_replace(path)) {
-      out_writeln("Nothing exported.");
-      return;
-    }
-  }
-  std::string target = resolve_path(path);
-  std::string temporary = target + ".KOVA-PART";
-  text_file file;
-  int code = text_create(file, temporary);
-  if (code != 0) {
-    errorproc(export_error, "File: " + path + io_code_text(code));
-    return;
-  }
-  long written = is_sql_path(path) ? sql_write_table(rel, file) : write_csv(rel, file);
-  text_close(file);
-  if (interrupt_pending()) {
-    erase_file(temporary);
-    out_writeln("Nothing exported.");
-    return;
-  }
-  code = rename_file(temporary, target);
-  if (code != 0) {
-    erase_file(temporary);
-    errorproc(export_error, "File: " + path + io_code_text(code));
-    return;
-  }
+  if (!may_write_export(path, replace, db, master)) return;
+  long written = write_export(rel, path);
+  if (written < 0) return;
   std::string closing = std::to_string(written) + " tuples exported to " + path;
   out_writeln(closing);
   report_write("EXPORT " + relation_name(rel) + ": " + closing);
