@@ -1,5 +1,6 @@
 // The platform layer: case-insensitive path lookup, sorted pattern listings,
-// CR LF text files read back with either line end, and the heap budget.
+// CR LF text files read back with either line end, the heap budget, and the
+// words that Tab completion offers.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/line_edit.h"
 #include "platform/system.h"
 
 namespace {
@@ -187,6 +189,28 @@ TEST(PlatformHeap, BudgetExhaustionCallsHookAndYieldsNil) {
   EXPECT_EQ(heap_free(), 250);
   heap_set_error_hook(nullptr);
   heap_set_budget(budget_before);
+}
+
+// Completion offers the words that begin with what was typed, whatever its
+// case; a prefix without capitals gets its words in lower case, since the
+// line is upper-cased anyway unless CASE is on.
+TEST(PlatformLineEdit, CompletionMatchesKeepTheTypedCase) {
+  const std::vector<std::string> words = {"PRINT", "PROJECT", "PARSE", "EMP", "PRINT", "EMPLOYEE"};
+  struct row {
+    const char* name;
+    const char* prefix;
+    std::vector<std::string> matches;
+  };
+  const row rows[] = {
+      {"upper_case", "PR", {"PRINT", "PROJECT"}},
+      {"lower_case", "pr", {"print", "project"}},
+      {"mixed_case_keeps_the_words", "Em", {"EMP", "EMPLOYEE"}},
+      {"whole_word_and_longer", "EMP", {"EMP", "EMPLOYEE"}},
+      {"nothing_typed", "", {"emp", "employee", "parse", "print", "project"}},
+      {"no_match", "X", {}},
+      {"longer_than_every_word", "PRINTER", {}},
+  };
+  for (const row& r : rows) EXPECT_EQ(line_edit_matches(r.prefix, words), r.matches) << r.name;
 }
 
 }  // namespace
