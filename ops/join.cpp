@@ -144,6 +144,13 @@ void write_pairs(relation* rel1, relation* rel2, condition_list* list, relation*
 
 }  // namespace
 
+bool join_condition(std::string_view condition, relation* rel1, relation* rel2,
+                    condition_list& list) {
+  build_condition_list(std::string(condition), list);
+  if (list.too_long) return false;
+  return rel1 == nullptr || rel2 == nullptr || condition_attributes_known(list, rel1, rel2, "Join");
+}
+
 relation* product(database* db, relation* rel1, relation* rel2, std::string_view result_name) {
   relation* result = create_result_pair(db, rel1, rel2, result_name);
   if (result == nullptr) return nullptr;
@@ -155,10 +162,7 @@ relation* join(database* db, relation* rel1, relation* rel2, std::string_view co
                std::string_view result_name) {
   // A condition that cannot be used stops the join before anything is made.
   condition_list list;
-  build_condition_list(std::string(condition), list);
-  if (list.too_long) return nullptr;
-  if (rel1 != nullptr && rel2 != nullptr && !condition_attributes_known(list, rel1, rel2, "Join"))
-    return nullptr;
+  if (!join_condition(condition, rel1, rel2, list)) return nullptr;
   relation* result = create_result_pair(db, rel1, rel2, result_name);
   if (result == nullptr) return nullptr;
   write_pairs(rel1, rel2, &list, result);

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "access/store.h"
+#include "ops/join.h"
 #include "ops/operators.h"
 #include "ops/rows.h"
 #include "ops/select.h"
@@ -73,9 +74,7 @@ bool has_partner(condition_list& list, const tuple* t1, const std::vector<tuple*
 relation* match_condition(database* db, relation* rel1, relation* rel2, std::string_view condition,
                           bool wanted, std::string_view result_name) {
   condition_list list;
-  build_condition_list(std::string(condition), list);
-  if (list.too_long) return nullptr;
-  if (!condition_attributes_known(list, rel1, rel2, "Join")) return nullptr;
+  if (!join_condition(condition, rel1, rel2, list)) return nullptr;
   relation* result =
       create_result_from(db, relation_attributes(rel1), result_name, long_result_name);
   if (result == nullptr) return nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "access/store.h"
+#include "ops/join.h"
 #include "ops/operators.h"
 #include "ops/rows.h"
 #include "ops/select.h"
@@ -47,10 +48,7 @@ void write_padded(tuple* work, const tuple* t1, int width1, const tuple* t2, int
 relation* outer_join(database* db, relation* rel1, relation* rel2, std::string_view condition,
                      kept_sides kept, std::string_view result_name) {
   condition_list list;
-  build_condition_list(std::string(condition), list);
-  if (list.too_long) return nullptr;
-  if (rel1 != nullptr && rel2 != nullptr && !condition_attributes_known(list, rel1, rel2, "Join"))
-    return nullptr;
+  if (!join_condition(condition, rel1, rel2, list)) return nullptr;
   relation* result = create_result_pair(db, rel1, rel2, result_name);
   if (result == nullptr) return nullptr;
   const int width1 = rel1->attribute_count;
