@@ -287,3 +287,21 @@ TEST(SqlE2E, QueriesGiveKovasResultsInSqlite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fixed batch of bench/differential: random relations with empty values,
+// quotes and backslashes, and random nested expressions over every operator
+// in the three notations, each compared with an equivalent query in the
+// sqlite3 client, and the SQL command's own query run on the exported tables.
+TEST(SqlE2E, RandomExpressionsAgreeWithSqlite) {
+  if (std::system("command -v sqlite3 >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "the sqlite3 client or python3 is not installed";
+  std::string run = std::string("python3 '") + KOVA_SOURCE_DIR + "/bench/differential' --kova '" +
+                    KOVA_BINARY + "' --count 60 --batch 30 --sql-command --option DEBUG=Y 1 2>&1";
+  std::string out = command_output(run);
+  EXPECT_TRUE(contains(out, "expressions run: iterative 60, infix 60, prefix ")) << out;
+  EXPECT_TRUE(contains(out, "\ndisagreements: 0\n")) << out;
+}
+
+}  // namespace
