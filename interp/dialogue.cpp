@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "access/store.h"
+#include "interp/input.h"
 #include "platform/console.h"
 #include "storage/field.h"
 #include "storage/relation.h"
@@ -35,6 +36,7 @@ bool ask_value(const datum* d, std::string& value) {
   for (;;) {
     out_write("Enter data for field " + name + ": ");
     if (!console_read_line(value)) return false;
+    echo_piped_line(value);
     value = upper_case(value);
     copy_writeln(value);
     if (d->fld == nullptr || d->fld->type != type_integer || is_integer_value(value)) return true;
@@ -65,6 +67,7 @@ relation* tuple_enter(relation* rel) {
     out_write("Again? (Y/N): ");
     std::string answer;
     bool more = console_read_line(answer);
+    if (more) echo_piped_line(answer);
     copy_writeln(answer);
     if (!more || upper_case(answer) == "N") {
       tuple_dispose(t);

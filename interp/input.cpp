@@ -77,9 +77,8 @@ edited_line read_keyboard_line(std::string& line) {
     if (!settings.quiet) show_prompt();
     edited_line got = console_read_input_line(line);
     if (got == edited_line::cancelled) out_newline();  // below the cancelled line
-    // From a pipe or a file the line is shown as a terminal would have
-    // echoed it; the copy file gets it once, as for a typed line.
-    if (got == edited_line::read && !settings.quiet && !console_input_is_tty()) out_directln(line);
+    // The copy file gets the line once, as for a typed line.
+    if (got == edited_line::read) echo_piped_line(line);
     return got;
   }
   line_edit_set_words(completion_words);
@@ -91,6 +90,10 @@ edited_line read_keyboard_line(std::string& line) {
 }
 
 }  // namespace
+
+void echo_piped_line(const std::string& line) {
+  if (!settings.quiet && !console_input_is_tty()) out_directln(line);
+}
 
 std::string startup_script_path() {
   return db_dir(loop.master_db) + "/SOURCE/STARTUP";

@@ -14,3 +14,7 @@ std::string startup_script_path();
 void open_script(std::string_view name);
 // The next non-empty line, trimmed, upper-cased unless case sensitivity is on.
 void read_line(std::string& line);
+// Shows a line just read from standard input that is no terminal (a pipe or
+// a file) as a terminal would have echoed it; on the screen only, and not
+// with QUIET. Nothing when standard input is a terminal.
+void echo_piped_line(const std::string& line);

@@ -154,7 +154,7 @@ TEST_F(IndexCommands, RenamedRelationKeepsItsIndexes) {
       "IDXPRINT EMP DNO\nIDXPRINT STAFF DNO\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(count_of(r.out, "No such index."), 1) << r.out;
-  EXPECT_FALSE(contains(r.out, "QQQQ\n")) << r.out;
+  EXPECT_EQ(count_of(r.out, "QQQQQQQQQQQQQQQQ"), 1) << r.out;  // the typed value's echo alone
   EXPECT_TRUE(
       in_order(r.out, {"No such index.", row({"4", "GREEN", "05"}), row({"2", "JONES", "10"}),
                        row({"1", "SMITH", "20"}), row({"3", "BROWN", "9"})}))

@@ -25,11 +25,19 @@ TEST(TupleE2E, AddAsksAgainUntilN) {
                          "ADD EMP\nSMITH\n100\nn\n"  // a duplicate, ended by lower-case n
                          "PRINT EMP\nEXIT\n");
   EXPECT_EQ(r.code, 0);
-  const std::string fields = "Enter data for field NAME: Enter data for field SAL: ";
-  const std::string ask = fields + "Again? (Y/N): ";
-  const std::string duplicate = fields + "Duplicate entry! That tuple is in EMP already.\n";
-  EXPECT_TRUE(contains(session(r), ">ADD EMP\n" + ask + ask + ask + "\n>ADD EMP\n" + duplicate +
-                                           "Again? (Y/N): \n>"))
+  // Each answer from the pipe is shown after its prompt, as typed.
+  EXPECT_TRUE(contains(session(r),
+                       ">ADD EMP\n"
+                       "Enter data for field NAME: smith\nEnter data for field SAL: 100\n"
+                       "Again? (Y/N): no\n"
+                       "Enter data for field NAME: Jones\nEnter data for field SAL: 200\n"
+                       "Again? (Y/N): \n"
+                       "Enter data for field NAME: back\\slash\nEnter data for field SAL: \n"
+                       "Again? (Y/N): N\n\n"
+                       ">ADD EMP\n"
+                       "Enter data for field NAME: SMITH\nEnter data for field SAL: 100\n"
+                       "Duplicate entry! That tuple is in EMP already.\n"
+                       "Again? (Y/N): n\n\n>"))
       << r.out;
   EXPECT_EQ(emp_file(env), "SMITH\\100\\\r\nJONES\\200\\\r\nBACK\\\\SLASH\\-\\\r\n");
   EXPECT_TRUE(in_order(
@@ -51,10 +59,10 @@ TEST(TupleE2E, AddRefusesValuesThatAreNoWholeNumber) {
   run_result r = env.run(std::string(emp) + "ADD EMP\nsmith\nabc\n1.5\n 7\n-12\nY\nx\n\nN\nEXIT\n");
   EXPECT_EQ(emp_file(env), "SMITH\\-12\\\r\nX\\-\\\r\n") << r.out;
   const std::string sal = "Enter data for field SAL: ";
-  EXPECT_TRUE(in_order(
-      session(r), {sal + "Error: #35: Not a valid integer.\nSAL: ABC\n",
-                   sal + "Error: #35: Not a valid integer.\nSAL: 1.5\n",
-                   sal + "Error: #35: Not a valid integer.\nSAL:  7\n", sal + "Again? (Y/N): "}))
+  EXPECT_TRUE(in_order(session(r), {sal + "abc\nError: #35: Not a valid integer.\nSAL: ABC\n",
+                                    sal + "1.5\nError: #35: Not a valid integer.\nSAL: 1.5\n",
+                                    sal + " 7\nError: #35: Not a valid integer.\nSAL:  7\n",
+                                    sal + "-12\nAgain? (Y/N): "}))
       << r.out;
   EXPECT_EQ(count_of(r.out, "Error: #35"), 3) << r.out;
   // The copy file shows every value typed, the refused ones too.
