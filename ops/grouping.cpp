@@ -242,8 +242,8 @@ std::string result_value(const accumulator& a, const aggregate_spec& spec) {
 
 // One group: its grouping values and an accumulator per aggregate.
 struct group_entry {
-  row values;
-  std::vector<accumulator> totals;
+  row values;                       // the grouping attributes' values, in the spec's order
+  std::vector<accumulator> totals;  // one per aggregate, in the spec's order
 };
 
 std::string group_key(const row& values) {

@@ -19,12 +19,14 @@
 
 enum class aggregate_function { count, sum, min, max, avg };
 
+// One aggregate of a GROUP parameter.
 struct aggregate_spec {
-  aggregate_function function = aggregate_function::count;
+  aggregate_function function = aggregate_function::count;  // what it computes
   int column = -1;   // the attribute's position in the operand; -1 for COUNT alone
   std::string name;  // the result attribute's name
 };
 
+// A GROUP parameter as read against the operand's attributes.
 struct group_spec {
   std::vector<int> grouping;               // positions of the grouping attributes
   std::vector<aggregate_spec> aggregates;  // in the order written

@@ -21,8 +21,8 @@ namespace {
 
 // Which operands keep their unmatched tuples.
 struct kept_sides {
-  bool left = false;
-  bool right = false;
+  bool left = false;   // rel1's tuples without a partner are written (LEFTJOIN, FULLJOIN)
+  bool right = false;  // rel2's tuples without a partner are written (RIGHTJOIN, FULLJOIN)
 };
 
 // Fills the result's work tuple: rel1's part from t1 (empty values when t1
