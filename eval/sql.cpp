@@ -82,9 +82,9 @@ bool no_sql(const std::string& why) {
 // A comparison operand as KOVA resolves it: a literal's value, or an
 // attribute of one of the operands.
 struct resolved_operand {
-  bool literal = false;
-  std::string value;      // the literal's value
-  std::string reference;  // the attribute's column in SQL
+  bool literal = false;              // a literal (value holds it), else an attribute (reference)
+  std::string value;                 // the literal's value
+  std::string reference;             // the attribute's column in SQL
   std::uint8_t type = type_untyped;  // the attribute's type; untyped for a literal
 };
 
@@ -185,8 +185,8 @@ bool comparison_sql(std::string text, const sql_operand& first, const sql_operan
 
 // Translation of a parse tree, one node at a time.
 struct translator {
-  database* db = nullptr;
-  int aliases = 0;  // T1, T2, ... given so far
+  database* db = nullptr;  // the database whose relations the leaves name
+  int aliases = 0;         // T1, T2, ... given so far
 };
 
 // A node's relation in SQL: a query, and for a stored relation its table.
@@ -465,6 +465,41 @@ bool translate_divide(translator& tr, const sql_source& left, const sql_source& 
   return true;
 }
 
+// One aggregate of a GROUP as an SQL term over the operand's columns.
+std::string aggregate_sql(const aggregate_spec& a, const std::vector<attribute_info>& columns) {
+  std::string value;
+  bool text_value = false;
+  if (a.column >= 0) {
+    const attribute_info& c = columns[static_cast<std::size_t>(a.column)];
+    value = sql_identifier(c.name);
+    text_value = c.type != type_integer;
+    if (text_value) value = "NULLIF(" + value + ", '')";  // empty is missing
+  }
+  std::string term;
+  switch (a.function) {
+    case aggregate_function::count:
+      term = "COUNT(" + (a.column < 0 ? std::string("*") : value) + ")";
+      break;
+    case aggregate_function::sum:
+      term = "SUM(" + value + ")";
+      break;
+    case aggregate_function::min:
+      term = "MIN(" + value + ")";
+      break;
+    case aggregate_function::max:
+      term = "MAX(" + value + ")";
+      break;
+    case aggregate_function::avg:
+      term = "CAST(ROUND(AVG(" + value + ")) AS INTEGER)";
+      break;
+  }
+  // The smallest or largest of no text is the empty text, as in KOVA.
+  if (text_value &&
+      (a.function == aggregate_function::min || a.function == aggregate_function::max))
+    term = "COALESCE(" + term + ", '')";
+  return term;
+}
+
 bool translate_group(translator& tr, const sql_source& child, const std::string& text,
                      sql_source& out) {
   group_spec spec;
@@ -475,39 +510,9 @@ bool translate_group(translator& tr, const sql_source& child, const std::string&
     list += (list.empty() ? "" : ", ") + column;
     groups += (groups.empty() ? "" : ", ") + column;
   }
-  for (const aggregate_spec& a : spec.aggregates) {
-    std::string value;
-    bool text_value = false;
-    if (a.column >= 0) {
-      const attribute_info& c = child.columns[static_cast<std::size_t>(a.column)];
-      value = sql_identifier(c.name);
-      text_value = c.type != type_integer;
-      if (text_value) value = "NULLIF(" + value + ", '')";  // empty is missing
-    }
-    std::string term;
-    switch (a.function) {
-      case aggregate_function::count:
-        term = "COUNT(" + (a.column < 0 ? std::string("*") : value) + ")";
-        break;
-      case aggregate_function::sum:
-        term = "SUM(" + value + ")";
-        break;
-      case aggregate_function::min:
-        term = "MIN(" + value + ")";
-        break;
-      case aggregate_function::max:
-        term = "MAX(" + value + ")";
-        break;
-      case aggregate_function::avg:
-        term = "CAST(ROUND(AVG(" + value + ")) AS INTEGER)";
-        break;
-    }
-    // The smallest or largest of no text is the empty text, as in KOVA.
-    if (text_value &&
-        (a.function == aggregate_function::min || a.function == aggregate_function::max))
-      term = "COALESCE(" + term + ", '')";
-    list += (list.empty() ? "" : ", ") + term + " AS " + sql_identifier(a.name);
-  }
+  for (const aggregate_spec& a : spec.aggregates)
+    list += (list.empty() ? "" : ", ") + aggregate_sql(a, child.columns) + " AS " +
+            sql_identifier(a.name);
   out.columns = group_attributes(spec, child.columns);
   out.query = "SELECT " + list + " FROM " + from_single(tr, child);
   if (!groups.empty()) out.query += " GROUP BY " + groups;
