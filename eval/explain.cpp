@@ -35,8 +35,9 @@ struct node_run {
   long long micros = 0;        // time of the node's own operation
 };
 
+// One EXPLAIN's evaluation: the results of its nodes, held until the end.
 struct explain_state {
-  database* db = nullptr;
+  database* db = nullptr;                      // where the expression is evaluated
   std::map<const parse_node*, node_run> runs;  // every node that ran
   std::vector<relation*> made;                 // results to remove, in making order
 };
@@ -51,21 +52,27 @@ std::string node_text(const parse_node* node, const operation_entry* op) {
   return node->rest.empty() ? std::string() : node->g3.str();
 }
 
+// A leaf: the relation it names; false after error 14.
+bool run_leaf(explain_state& st, const parse_node* node) {
+  std::string name = node->g1.str();
+  trim_leading(name);
+  trim_trailing(name);
+  node_run run;
+  run.result = relation_find(st.db, name);
+  if (run.result == nullptr) {
+    errorproc(14, name);
+    return false;
+  }
+  st.runs[node] = run;
+  return true;
+}
+
+// Runs the node's operands, then the node, and keeps every result in st;
+// false after the error that stopped it (nothing is shown then).
 bool run_node(explain_state& st, const parse_node* node) {
   if (node->refused) return false;
+  if (node->operation == code_relation) return run_leaf(st, node);
   node_run run;
-  if (node->operation == code_relation) {
-    std::string name = node->g1.str();
-    trim_leading(name);
-    trim_trailing(name);
-    run.result = relation_find(st.db, name);
-    if (run.result == nullptr) {
-      errorproc(14, name);
-      return false;
-    }
-    st.runs[node] = run;
-    return true;
-  }
   if (node->operation == code_rename) {
     errorproc(explain_error, "RENAME changes the database; EXPLAIN shows queries.");
     return false;
