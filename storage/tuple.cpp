@@ -39,6 +39,7 @@ struct tuple_scan {
   int next = 1;              // ordinal (from 1) of the next tuple in file order
   int file_lines = 0;        // lines taken from the file so far
   tuple* current = nullptr;  // the tuple read last; owned
+  std::string line;          // the line read last (its room is kept for the next)
   int count = 0;             // values the last read gave
   byte_file bytes;           // the tuple file for reads by position
   std::string window;        // bytes of the file from window_start on
@@ -247,10 +248,9 @@ tuple* scan_next(tuple_scan* scan) {
   scan->started = true;
   // Only a file without lines has no tuples: a blank first line (put there
   // by hand) reads as a tuple of empty values and hides none after it.
-  std::string line;
-  if (!scan_line(scan, line)) return scan_end(scan);
+  if (!scan_line(scan, scan->line)) return scan_end(scan);
   tuple* t = scan_tuple(scan);
-  tuple_parse(line, t, scan->count);
+  tuple_parse(scan->line, t, scan->count);
   return t;
 }
 
