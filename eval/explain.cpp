@@ -54,9 +54,7 @@ std::string node_text(const parse_node* node, const operation_entry* op) {
 
 // A leaf: the relation it names; false after error 14.
 bool run_leaf(explain_state& st, const parse_node* node) {
-  std::string name = node->g1.str();
-  trim_leading(name);
-  trim_trailing(name);
+  std::string name = leaf_name(node);
   node_run run;
   run.result = relation_find(st.db, name);
   if (run.result == nullptr) {
@@ -108,10 +106,7 @@ bool run_node(explain_state& st, const parse_node* node) {
 // operation word with its text group.
 std::string node_label(const parse_node* node) {
   if (node->operation == code_relation) {
-    std::string name = node->g1.str();
-    trim_leading(name);
-    trim_trailing(name);
-    return upper_case(name);
+    return upper_case(leaf_name(node));
   }
   const operation_entry* op = operation_find(node->operation);
   std::string label = command_word(node->operation);

@@ -613,3 +613,10 @@ void parse_tree_display(const parse_node* node, int depth) {
     --depth;
   }
 }
+
+std::string leaf_name(const parse_node* node) {
+  std::string name = node->g1.str();
+  trim_leading(name);
+  trim_trailing(name);
+  return name;
+}

@@ -55,6 +55,9 @@ relation* evaluate_iterative(database* db, std::string_view expression,
 // is freed by parse_node_dispose, which sets node nil.
 parse_node* new_parse_node(parse_node* parent, std::uint8_t side);
 void parse_node_dispose(parse_node*& node);
+// The relation name of a leaf (operation code_relation): its first group
+// without the blanks around it, as typed.
+std::string leaf_name(const parse_node* node);
 // Builds the tree of an expression (no recursion); the caller owns the root.
 parse_node* parse_tree_build(std::string_view expression, std::string_view result_name);
 // Frees the tree below and including root without recursion; root becomes nil.

@@ -254,9 +254,7 @@ bool has_column(const std::vector<attribute_info>& columns, const std::string& n
 bool translate(translator& tr, const parse_node* node, sql_source& out);
 
 bool translate_leaf(translator& tr, const parse_node* node, sql_source& out) {
-  std::string name = node->g1.str();
-  trim_leading(name);
-  trim_trailing(name);
+  std::string name = leaf_name(node);
   relation* rel = relation_find(tr.db, name);
   if (rel == nullptr) return no_sql("Relation " + upper_case(name) + " is not in the database.");
   out.relation = relation_name(rel);
