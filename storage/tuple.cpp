@@ -425,7 +425,9 @@ std::string tuple_string(const tuple* t) {
 }
 
 void tuple_display(const tuple* t) {
-  std::string line;
+  // One line's room for every display: listings show tuple after tuple.
+  static std::string line;
+  line.clear();
   for (int i = 1; t != nullptr && i <= max_attributes; ++i) {
     const datum* d = t->tdatum[i];
     if (d == nullptr || d->fld == nullptr) break;
