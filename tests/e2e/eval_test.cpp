@@ -32,17 +32,9 @@ void write_fixture(const kova_env& env) {
 
 // The tuple lines of a relation file of USER, sorted; {"<missing>"} without file.
 lines_t tuples_of(const kova_env& env, const std::string& name) {
-  const std::string path = env.rel_dir("USER") + "/" + name + ".REL";
-  if (!env.exists(path)) return {"<missing>"};
-  lines_t l = lines_of(env.read(path));
+  lines_t l = env.tuple_lines("USER", name);
   std::sort(l.begin(), l.end());
   return l;
-}
-
-std::string join_lines(const lines_t& l) {
-  std::string s;
-  for (const auto& x : l) s += x + "\n";
-  return s;
 }
 
 const lines_t iterative_parser = {};

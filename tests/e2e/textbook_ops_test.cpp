@@ -34,20 +34,12 @@ void write_fixture(const kova_env& env) {
 
 // The tuple lines of a relation file of USER, in file order.
 lines_t tuples_of(const kova_env& env, const std::string& name) {
-  const std::string path = env.rel_dir("USER") + "/" + name + ".REL";
-  if (!env.exists(path)) return {"<missing>"};
-  return lines_of(env.read(path));
+  return env.tuple_lines("USER", name);
 }
 
 lines_t sorted(lines_t l) {
   std::sort(l.begin(), l.end());
   return l;
-}
-
-std::string join_lines(const lines_t& l) {
-  std::string s;
-  for (const auto& x : l) s += x + "\n";
-  return s;
 }
 
 struct row {

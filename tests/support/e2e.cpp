@@ -100,6 +100,13 @@ long kova_env::size(const std::string& path) const {
   return ec ? -1 : static_cast<long>(s);
 }
 
+std::vector<std::string> kova_env::tuple_lines(const std::string& db_name,
+                                               const std::string& name) const {
+  const std::string path = rel_dir(db_name) + "/" + name + ".REL";
+  if (!exists(path)) return {"<missing>"};
+  return lines_of(read(path));
+}
+
 void kova_env::remove(const std::string& path) const {
   std::error_code ec;
   fs::remove(path, ec);
@@ -112,6 +119,12 @@ void kova_env::make_dir(const std::string& path) const {
 std::string session(const run_result& r) {
   std::size_t at = r.out.find("Reassigning input to <stdin>.");
   return at == std::string::npos ? r.out : r.out.substr(at);
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

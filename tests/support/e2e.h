@@ -39,6 +39,9 @@ class kova_env {
   long size(const std::string& path) const;  // -1 when missing
   void remove(const std::string& path) const;
   void make_dir(const std::string& path) const;  // with its missing parents
+  // The tuple lines of relation name of database db_name, in file order;
+  // {"<missing>"} when it has no tuple file.
+  std::vector<std::string> tuple_lines(const std::string& db_name, const std::string& name) const;
 
  private:
   std::string root_;
@@ -49,6 +52,8 @@ class kova_env {
 std::string session(const run_result& r);
 // Lines of a text, without their CR LF or LF ends.
 std::vector<std::string> lines_of(const std::string& text);
+// The lines, each followed by "\n": a run's input.
+std::string join_lines(const std::vector<std::string>& lines);
 // How often needle occurs in text (occurrences do not overlap).
 int count_of(const std::string& text, const std::string& needle);
 // True when needle occurs in text.
