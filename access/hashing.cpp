@@ -271,11 +271,17 @@ void read_records(hash_table* table, std::string_view path) {
 
 int hashing_bucket(std::string_view key) {
   if (key.empty()) return 0;
-  std::uint16_t h = static_cast<unsigned char>(key[0]);
-  for (std::size_t i = 1; i < key.size(); ++i) {
-    h = static_cast<std::uint16_t>((h * 128u + static_cast<unsigned char>(key[i])) % hash_chains);
+  // The key read in base 128 modulo 53, one character after the other; two
+  // characters are taken in one step, which leaves the same remainder.
+  std::uint32_t h = static_cast<unsigned char>(key[0]);
+  std::size_t i = 1;
+  for (; i + 1 < key.size(); i += 2) {
+    h = (h * 16384u + static_cast<unsigned char>(key[i]) * 128u +
+         static_cast<unsigned char>(key[i + 1])) %
+        hash_chains;
   }
-  return h % hash_chains;
+  if (i < key.size()) h = (h * 128u + static_cast<unsigned char>(key[i])) % hash_chains;
+  return static_cast<int>(h % hash_chains);
 }
 
 void hashing_create(hash_table*& table) {
