@@ -19,7 +19,10 @@
 #include "storage/records.h"
 
 // Notes the expression that made the relation named name in db, so that CHECK
-// can see which operators made it (and the relations it was made from).
+// can see which operators made it (and the relations it was made from). The
+// notes last for the run; a later note of the same name replaces the earlier.
+// An expression that names the relation itself (it gave an operand back) is
+// not noted.
 void note_expression(const database* db, const std::string& name, const std::string& expression);
 
 // EXERCISES: lists the exercises of db, number and title.

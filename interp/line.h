@@ -10,6 +10,7 @@
 #include "storage/records.h"
 #include "support/command_words.h"
 
+// What a line is: a command, "expression" or "NAME = expression".
 enum class line_kind : std::uint8_t { command, expression, named_expression };
 
 struct line_record {

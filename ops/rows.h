@@ -18,6 +18,7 @@
 
 #include "storage/records.h"
 
+// One attribute of a relation as the tools and operators see it.
 struct attribute_info {
   std::string name;       // as stored in the definition file
   std::uint8_t type = 0;  // type_string or type_integer
@@ -45,7 +46,8 @@ int attribute_position(const attribute_list& list, std::string_view name);
 relation* create_result_from(database* db, const attribute_list& attributes,
                              std::string_view result_name, int name_length);
 // Puts values into slots 1.. of work (a tuple of a result) and writes it; a
-// tuple stored already is dropped by the result's hash table.
+// tuple stored already is dropped by the result's hash table. Values beyond
+// the result's attributes are not written; a nil work writes nothing.
 void write_row(tuple* work, const row& values);
 // The tuples of rel in file order, held in memory for an operator that goes
 // through them once for every tuple of its other operand. The caller owns
@@ -61,7 +63,8 @@ struct match_columns {
 };
 // The key under which values matches other rows on these columns: equal keys
 // for matching values. False (key empty) when one of the values is empty,
-// since such a row matches none.
+// since such a row matches none. Every column of on must be a position in
+// values.
 bool match_key(const row& values, const match_columns& on, std::string& key);
 // The attributes the two lists share by name: their positions in each list,
 // in the first list's order, numeric where both are INTEGER.
