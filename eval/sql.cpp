@@ -66,10 +66,6 @@ constexpr unsigned no_sql_error = 72;
 
 const char* const sql_operators[] = {"<", "<=", "=", ">=", ">", "<>"};
 
-bool is_letter_or_digit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 bool is_literal(const std::string& operand) {
   return !operand.empty() && (operand.back() == '\'' || operand.back() == '"');
 }
@@ -157,21 +153,11 @@ const char* const never = "1 = 0";
 
 // One comparison of a condition, cut apart as the evaluation of conditions
 // cuts it.
-bool comparison_sql(std::string text, const sql_operand& first, const sql_operand* second,
+bool comparison_sql(const std::string& text, const sql_operand& first, const sql_operand* second,
                     std::string& out) {
-  trim_leading(text);
-  trim_trailing(text);
-  std::size_t skipped = 0;
-  while (skipped < text.size() && !is_letter_or_digit(text[skipped])) ++skipped;
-  bool drop_skipped = skipped < text.size() && text.find_first_of("<=>") >= skipped;
-  std::string operand1;
-  get_operand(operand1, text);
-  if (drop_skipped) text.erase(0, skipped);
-  trim_trailing(operand1);
-  int code = get_comparison(text);
-  std::string operand2;
-  get_operand(operand2, text);
-  trim_trailing(operand2);
+  std::string operand1, operand2;
+  int code = -1;
+  split_comparison(text, operand1, code, operand2);
   resolved_operand o1, o2;
   if (!resolve(operand1, first, second, o1) || !resolve(operand2, first, second, o2)) return false;
   std::string s1, s2;
