@@ -142,13 +142,6 @@ bool operand_sql(const resolved_operand& o, std::uint8_t compared_as, std::strin
   return true;
 }
 
-std::uint8_t compared_type(std::uint8_t type1, std::uint8_t type2) {
-  if (type1 == type_untyped && type2 == type_untyped) return type_string;
-  if (type1 == type_untyped) return type2;
-  if (type2 == type_untyped) return type1;
-  return type1 == type_integer && type2 == type_integer ? type_integer : type_string;
-}
-
 const char* const never = "1 = 0";
 
 // One comparison of a condition, cut apart as the evaluation of conditions
@@ -161,7 +154,7 @@ bool comparison_sql(const std::string& text, const sql_operand& first, const sql
   resolved_operand o1, o2;
   if (!resolve(operand1, first, second, o1) || !resolve(operand2, first, second, o2)) return false;
   std::string s1, s2;
-  std::uint8_t as = compared_type(o1.type, o2.type);
+  std::uint8_t as = comparison_type(o1.type, o2.type);
   if (code < 0 || !operand_sql(o1, as, s1) || !operand_sql(o2, as, s2))
     out = never;
   else

@@ -13,10 +13,6 @@
 #include "support/errors.h"
 #include "support/text.h"
 
-namespace {
-
-// The type the two operands are compared as. A STRING attribute against an
-// INTEGER attribute has no common numeric meaning, so it compares as text.
 std::uint8_t comparison_type(std::uint8_t type1, std::uint8_t type2) {
   if (type1 == type_untyped && type2 == type_untyped) return type_string;
   if (type1 == type_untyped) return type2;
@@ -24,6 +20,8 @@ std::uint8_t comparison_type(std::uint8_t type1, std::uint8_t type2) {
   if (type1 == type_integer && type2 == type_integer) return type_integer;
   return type_string;
 }
+
+namespace {
 
 // The relation named by the comparison character, given the order of the
 // operands (-1, 0, 1); an unknown character holds never.

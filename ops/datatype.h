@@ -8,6 +8,11 @@
 
 constexpr std::uint8_t type_untyped = 2;  // a literal, or an unknown attribute
 
+// The type two operands of these types are compared as: an untyped operand
+// takes the other's type, two untyped ones compare as text (type_string),
+// and only two INTEGER operands compare as numbers. A STRING attribute
+// against an INTEGER one has no common numeric meaning: text.
+std::uint8_t comparison_type(std::uint8_t type1, std::uint8_t type2);
 // Comparison characters: "<", "L" (<=), "=", "G" (>=), ">", "N" (<>).
 bool compare_values(std::string_view value1, std::string_view value2, std::uint8_t type1,
                     std::uint8_t type2, char comparison);
