@@ -83,6 +83,14 @@ bool tuple_read_line(text_file& file, tuple_cache* cache, std::string& line, int
   return true;
 }
 
+// A stored line as it is read: in capitals unless CASE is on (a..z to A..Z,
+// as upper_case does, in place).
+void read_case(std::string& line) {
+  if (settings.case_sensitive) return;
+  for (char& c : line)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 // The line of the scan's next ordinal: from the cache when it holds it,
 // otherwise from the file, after skipping the lines the cache gave. False
 // when there is no such line.
@@ -102,11 +110,7 @@ bool scan_line(tuple_scan* scan, std::string& line) {
   }
   scan->next = position;
   rel->cache_position = position;
-  if (got && !settings.case_sensitive) {
-    // a..z to A..Z, as upper_case does, in place.
-    for (char& c : line)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  if (got) read_case(line);
   return got;
 }
 
@@ -268,6 +272,7 @@ tuple* scan_fetch(tuple_scan* scan, file_pos position, file_pos& next_position) 
   int line_end = 0;
   std::string line = line_at(scan, position, line_end);
   next_position = position + static_cast<file_pos>(line.size()) + line_end;
+  read_case(line);
   tuple* t = scan_tuple(scan);
   tuple_parse(line, t, scan->count);
   return t;
@@ -277,8 +282,10 @@ tuple* scan_at(tuple_scan* scan, file_pos position) {
   if (scan == nullptr) return nullptr;
   open_bytes(scan);
   int line_end = 0;
+  std::string line = line_at(scan, position, line_end);
+  read_case(line);
   tuple* t = scan_tuple(scan);
-  tuple_parse(line_at(scan, position, line_end), t, scan->count);
+  tuple_parse(line, t, scan->count);
   return t;
 }
 

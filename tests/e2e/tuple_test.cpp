@@ -127,6 +127,23 @@ TEST(TupleE2E, CaseSettingDecidesHowStoredTuplesRead) {
   EXPECT_EQ(count_of(r.out, "ccounts"), 1) << r.out;
 }
 
+// Tuples read by their byte position, as IDXPRINT and the sort-merge join
+// read them, are in capitals like every other read when CASE is off.
+TEST(TupleE2E, ReadsByPositionFollowTheCaseSetting) {
+  kova_env env;
+  env.write(env.rel_dir("USER") + "/R.FLD", "NAME\r\nSTRING\r\n");
+  env.write(env.rel_dir("USER") + "/R.REL", "Accounts\\\r\n");
+  env.write(env.rel_dir("USER") + "/S.FLD", "NAME\r\nSTRING\r\n");
+  env.write(env.rel_dir("USER") + "/S.REL", "ACCOUNTS\\\r\n");
+  run_result r = env.run(
+      "SPECIDX R NAME\nIDXPRINT R NAME\nITERATIVE N\nINFIX N\n"
+      "J = SMJOIN ((R) (S) (R.NAME = S.NAME))\nPRINT J\nEXIT\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_FALSE(contains(r.out, "Accounts")) << r.out;
+  EXPECT_TRUE(in_order(session(r), {"Relation: J\n", "-\nACCOUNTS                  ACCOUNTS"}))
+      << r.out;
+}
+
 TEST(TupleE2E, CacheOnAndOffListTheSameTuples) {
   std::string script = "CREATE RELATION R V\nCREATE RELATION S V\nADD R\n";
   for (int i = 1; i <= 5; ++i) script += "R" + std::to_string(i) + (i < 5 ? "\nY\n" : "\nN\n");
