@@ -103,7 +103,7 @@ command_result create_command(std::string& rest) {
       errorproc(27, "A database name is necessary in order to create a database!");
       return {};
     }
-    out_writeln("Creating a new database: " + name);
+    out_writeln("Creating a new database: " + visible_text(name));
     database_create(loop.master_db, name, rest);
   } else if (kind == "RELATION") {
     std::string name = cut_word(rest, ' ');

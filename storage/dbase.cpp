@@ -80,7 +80,7 @@ std::string db_overlong_path(std::string_view name) {
 relation* create_database(database* master_db, std::string_view name,
                           std::string_view description) {
   std::string n(name);
-  out_writeln("Creating database " + n + "...");
+  out_writeln("Creating database " + visible_text(n) + "...");
   // A name that is no single directory name would place the database
   // outside the DATABASE directory; one too long would have its paths cut.
   bool failed = !db_name_is_safe(n) || !db_overlong_path(n).empty();
@@ -92,7 +92,7 @@ relation* create_database(database* master_db, std::string_view name,
       if (make_dir(path_join(base, part)) != 0) failed = true;
   }
   if (failed) {
-    errorproc(33, n);
+    errorproc(33, visible_text(n));
     return nullptr;
   }
   relation* kovadata = relation_find(master_db, "KOVADATA");

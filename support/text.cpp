@@ -94,6 +94,20 @@ std::string upper_case(std::string_view text) {
   return r;
 }
 
+std::string visible_text(std::string_view text) {
+  std::string r;
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < ' ' || code == 0x7f) {
+      r += '^';
+      r += static_cast<char>(code ^ 0x40);
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
 std::string first_word(std::string_view text, char separator) {
   if (separator == ' ') {
     std::size_t start = skip_delimiters(text, 0);

@@ -76,6 +76,10 @@ bool is_word_delimiter(char c);
 void trim_leading(std::string& text);
 void trim_trailing(std::string& text);          // a text of blanks becomes empty
 std::string upper_case(std::string_view text);  // a..z to A..Z only
+// The text with each control character shown as a caret and a letter (ESC as
+// "^[", DEL as "^?"), so that repeating a hostile name cannot drive the
+// terminal.
+std::string visible_text(std::string_view text);
 
 // The first word of the text, the text unchanged. With the blank separator a
 // word is a run of non-delimiters after any leading delimiters; with any other

@@ -213,10 +213,23 @@ TEST(SafetyE2E, DatabaseNamesWithControlCharactersRefused) {
   kova_env env;
   const std::string catalogue = env.rel_dir("MASTER") + "/KOVADATA.REL";
   const std::string before = env.read(catalogue);
-  for (const std::string name : {"RED\x1b[31M", "BELL\x07", "TAB\tX", "DEL\x7f"}) {
-    run_result r = env.run("CREATE DATABASE " + name + " hostile\nEXIT\n");
-    EXPECT_TRUE(contains(session(r), "Error: #33: Database could not be created.\n")) << r.out;
-    EXPECT_FALSE(env.exists(env.db(name))) << name;
+  struct row {
+    std::string name;
+    std::string shown;  // how the refusal repeats it
+  };
+  const row rows[] = {{"RED\x1b[31M", "RED^[[31M"},
+                      {"BELL\x07", "BELL^G"},
+                      {"TAB\tX", "TAB^IX"},
+                      {"DEL\x7f", "DEL^?"}};
+  for (const row& c : rows) {
+    run_result r = env.run("CREATE DATABASE " + c.name + " hostile\nEXIT\n");
+    EXPECT_TRUE(
+        contains(session(r), "Error: #33: Database could not be created.\n" + c.shown + "\n"))
+        << r.out;
+    // Past the echo of the typed line, nothing repeats the name raw.
+    const std::string answer = session(r).substr(session(r).find(c.name + " hostile\n") + 1);
+    EXPECT_FALSE(contains(answer, c.name)) << c.shown;
+    EXPECT_FALSE(env.exists(env.db(c.name))) << c.shown;
   }
   EXPECT_EQ(env.read(catalogue), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.data() + "/DATABASE"),
