@@ -602,21 +602,11 @@ bool translate(translator& tr, const parse_node* node, sql_source& out) {
 
 std::string sql_identifier(std::string_view name) {
   if (is_plain_word(name)) return std::string(name);
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return quoted_text(name, '"');
 }
 
 std::string sql_text_literal(std::string_view value) {
-  std::string out = "'";
-  for (char c : value) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
+  return quoted_text(value, '\'');
 }
 
 std::vector<std::string> sql_column_types(relation* rel) {

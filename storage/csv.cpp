@@ -251,12 +251,7 @@ std::string csv_field(std::string_view value) {
   for (char c : value)
     if (c == ',' || c == '"' || c == '\r' || c == '\n') quote = true;
   if (!quote) return std::string(value);
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return quoted_text(value, '"');
 }
 
 std::string csv_record(const std::vector<std::string>& values) {

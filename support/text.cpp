@@ -155,6 +155,15 @@ bool has_char(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }
 
+std::string quoted_text(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    if (c == quote) out += quote;
+    out += c;
+  }
+  return out + quote;
+}
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }

@@ -98,6 +98,8 @@ std::string two_digits(unsigned number);
 // "L" followed by length - 1 random capital letters.
 std::string random_name(int length);
 bool has_char(std::string_view text, char c);
+// The text between two quote characters, each quote inside it written twice.
+std::string quoted_text(std::string_view text, char quote);
 // '0' to '9' only (no locale).
 bool is_digit(char c);
 // True when the whole text is one decimal number: an optional sign, digits,
