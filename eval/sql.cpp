@@ -46,11 +46,8 @@ bool is_plain_word(std::string_view name) {
 }
 
 bool is_int32(std::string_view value) {
-  std::size_t i = (!value.empty() && (value[0] == '+' || value[0] == '-')) ? 1 : 0;
-  if (i == value.size()) return false;
-  for (std::size_t j = i; j < value.size(); ++j)
-    if (value[j] < '0' || value[j] > '9') return false;
-  std::string digits(value.substr(i));
+  if (!is_whole_number(value)) return false;
+  std::string digits(value.substr(value[0] == '+' || value[0] == '-' ? 1 : 0));
   while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
   if (digits.size() > 10) return false;
   long long n = std::atoll(digits.c_str());

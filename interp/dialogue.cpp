@@ -3,8 +3,6 @@
 // a dialogue as its negative answer does.
 #include "interp/dialogue.h"
 
-#include <cctype>
-
 #include "access/store.h"
 #include "interp/input.h"
 #include "platform/console.h"
@@ -20,11 +18,7 @@ namespace {
 // A value an INTEGER attribute can hold: empty (no value), or a whole
 // number, an optional sign and digits only.
 bool is_integer_value(const std::string& value) {
-  std::size_t i = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
-  if (i == value.size()) return value.empty();
-  for (; i < value.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(value[i]))) return false;
-  return true;
+  return value.empty() || is_whole_number(value);
 }
 
 // Asks for the value of d's attribute, echoed into the copy file, until one is

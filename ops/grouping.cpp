@@ -148,7 +148,9 @@ struct accumulator {
   double best_number = 0;  // its number, for an INTEGER attribute
 };
 
-bool is_whole_number(const std::string& value) {
+// A whole number (after leading blanks) of at most 18 digits, which a long
+// long sums exactly.
+bool is_exact_whole(const std::string& value) {
   std::size_t i = value.find_first_not_of(' ');
   if (i == std::string::npos) return false;
   if (value[i] == '+' || value[i] == '-') ++i;
@@ -160,7 +162,7 @@ bool is_whole_number(const std::string& value) {
 
 void add_to_sum(accumulator& a, const std::string& value, double number) {
   long long term = 0;
-  if (a.exact && is_whole_number(value)) {
+  if (a.exact && is_exact_whole(value)) {
     term = std::stoll(value);
     long long sum = 0;
     if (!__builtin_add_overflow(a.whole, term, &sum)) {

@@ -262,12 +262,3 @@ std::string csv_record(const std::vector<std::string>& values) {
   }
   return out;
 }
-
-bool is_whole_number(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i == text.size()) return false;
-  for (; i < text.size(); ++i)
-    if (!is_digit(text[i])) return false;
-  return true;
-}

@@ -84,5 +84,3 @@ std::string csv_fault_text(const csv_shape& shape);
 std::string csv_field(std::string_view value);
 // A whole record: the fields in written form joined by commas.
 std::string csv_record(const std::vector<std::string>& values);
-// True when text is a whole number: an optional sign and one digit or more.
-bool is_whole_number(std::string_view text);

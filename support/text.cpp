@@ -168,6 +168,14 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool is_whole_number(std::string_view text) {
+  std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i)
+    if (!is_digit(text[i])) return false;
+  return true;
+}
+
 bool is_decimal_number(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

@@ -102,6 +102,9 @@ bool has_char(std::string_view text, char c);
 std::string quoted_text(std::string_view text, char quote);
 // '0' to '9' only (no locale).
 bool is_digit(char c);
+// True when the whole text is a whole number: an optional sign and at least
+// one digit, nothing else.
+bool is_whole_number(std::string_view text);
 // True when the whole text is one decimal number: an optional sign, digits,
 // an optional fraction of at least one digit, an optional exponent of at
 // least one digit, and nothing else (no blanks).
