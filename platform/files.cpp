@@ -271,32 +271,44 @@ std::int64_t file_size(std::string_view path) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+namespace {
+
+// Line ends among the n bytes at p, as text_read_line finds them: every CR,
+// and every LF not right after a CR. p[-1] is the byte before them (an LF
+// when there is none). Blocks of a fixed length let the compiler take many
+// bytes a step.
+long line_ends(const unsigned char* p, std::size_t n) {
+  constexpr std::size_t block = 64;
+  long ends = 0;
+  std::size_t i = 0;
+  for (; i + block <= n; i += block) {
+    unsigned in_block = 0;
+    for (std::size_t k = 0; k < block; ++k) {
+      unsigned char c = p[i + k], before = p[i + k - 1];
+      in_block += static_cast<unsigned>((c == '\r') | ((c == '\n') & (before != '\r')));
+    }
+    ends += in_block;
+  }
+  for (; i < n; ++i) ends += (p[i] == '\r') | ((p[i] == '\n') & (p[i - 1] != '\r'));
+  return ends;
+}
+
+}  // namespace
+
 long file_line_count(std::string_view path) {
   std::FILE* handle = std::fopen(resolve_path(path).c_str(), "rb");
   if (handle == nullptr) return 0;
+  constexpr std::size_t chunk = 1 << 16;
+  // The first byte holds the last one of the chunk before.
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunk + 1]);
+  buffer[0] = '\n';
   long lines = 0;
-  char buffer[1 << 16];
-  char last = '\n';
-  bool after_cr = false;  // the byte before this buffer was a CR
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, handle)) > 0;) {
-    if (!after_cr && std::memchr(buffer, '\r', got) == nullptr) {
-      for (const char* at = buffer;
-           (at = static_cast<const char*>(std::memchr(at, '\n', got - (at - buffer)))) != nullptr;
-           ++at)
-        ++lines;
-    } else {
-      // A CR ends a line, and an LF right after it belongs to that end.
-      for (std::size_t i = 0; i < got; ++i) {
-        if (buffer[i] == '\n' && !after_cr) ++lines;
-        if (buffer[i] == '\r') ++lines;
-        after_cr = buffer[i] == '\r';
-      }
-    }
-    last = buffer[got - 1];
-    after_cr = last == '\r';
+  for (std::size_t got; (got = std::fread(buffer.get() + 1, 1, chunk, handle)) > 0;) {
+    lines += line_ends(buffer.get() + 1, got);
+    buffer[0] = buffer[got];
   }
   std::fclose(handle);
-  return last == '\n' || last == '\r' ? lines : lines + 1;
+  return buffer[0] == '\n' || buffer[0] == '\r' ? lines : lines + 1;
 }
 
 int make_dir(std::string_view path) {

@@ -159,6 +159,47 @@ TEST(PlatformFiles, TextLinesCrLfWrittenEitherRead) {
   EXPECT_FALSE(byte_is_open(raw));
 }
 
+// Files larger than one read of the file: a CR LF pair cut apart by the end
+// of a read is one line end, in the count as in the lines read.
+TEST(PlatformFiles, LineEndsAcrossReadBoundaries) {
+  tree_fixture t({});
+  std::string path = t.root + "/BIG.TXT";
+  const std::size_t boundary = 1 << 16;  // the bytes one read of the file takes
+  std::string text;
+  std::vector<std::string> expected;
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; text.size() < 3 * boundary; ++i) {
+    // Near each boundary, a CR LF pair straddles it.
+    std::size_t next = (text.size() / boundary + 1) * boundary;
+    std::string value = "v" + std::to_string(i);
+    if (text.size() + value.size() + 40 > next && text.size() + value.size() < next) {
+      value.append(next - 1 - text.size() - value.size(), 'x');
+      expected.push_back(value);
+      text += value + "\r\n";
+      continue;
+    }
+    expected.push_back(value);
+    text += value + ends[i % 3];
+  }
+  text += "last";
+  expected.push_back("last");
+  ASSERT_EQ(text[boundary - 1], '\r');
+  ASSERT_EQ(text[boundary], '\n');
+  byte_file raw;
+  ASSERT_EQ(byte_create(raw, path), 0);
+  byte_write(raw, text.data(), text.size());
+  byte_close(raw);
+
+  text_file f;
+  ASSERT_EQ(text_open_read(f, path), 0);
+  std::vector<std::string> lines;
+  std::string line;
+  while (text_read_line(f, line)) lines.push_back(line);
+  text_close(f);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(file_line_count(path), static_cast<long>(expected.size()));
+}
+
 long hook_size = 0;
 void record_hook(long size) {
   hook_size = size;
