@@ -181,6 +181,9 @@ constexpr std::size_t write_buffer = 1 << 16;
 int text_open(text_file& file, std::string_view path, const char* mode, bool writing) {
   text_close(file);
   file.writing = writing;
+  file.read_at = 0;
+  file.read_end = 0;
+  file.read_ended = false;
   int code = open_stream(file.handle, file.path, path, mode);
   if (code == 0 && writing) {
     file.buffer.reset(new char[write_buffer]);
@@ -383,34 +386,73 @@ bool text_is_open(const text_file& file) {
   return file.handle != nullptr;
 }
 
+namespace {
+
+constexpr std::size_t read_ahead = 1 << 16;  // bytes a text file is read in at once
+
+// Reads more of the file behind the bytes not taken yet, moved to the front
+// first (the room grows when they fill it). False when the file gave nothing
+// more: from then on it counts as ended.
+bool read_more(text_file& file) {
+  if (file.read_ended || file.writing) return false;
+  std::size_t left = file.read_end - file.read_at;
+  if (file.read_at > 0) {
+    std::memmove(file.input.data(), file.input.data() + file.read_at, left);
+    file.read_at = 0;
+    file.read_end = left;
+  }
+  if (file.input.size() < left + read_ahead) file.input.resize(left + read_ahead);
+  for (;;) {
+    ssize_t got = ::read(::fileno(file.handle), file.input.data() + left, file.input.size() - left);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) io_fatal(failure_code(), "read", file.path);
+    if (got == 0) file.read_ended = true;
+    file.read_end = left + static_cast<std::size_t>(got);
+    return got > 0;
+  }
+}
+
+}  // namespace
+
 bool text_read_line(text_file& file, std::string& line) {
   line.clear();
   if (file.handle == nullptr) return false;
-  // One buffer for every read, grown to the longest line met.
-  static char* buffer = nullptr;
-  static std::size_t capacity = 0;
-  ssize_t got = ::getline(&buffer, &capacity, file.handle);
-  if (got <= 0) return false;
-  std::size_t n = static_cast<std::size_t>(got);
-  if (buffer[n - 1] == '\n') --n;
-  if (n > 0 && buffer[n - 1] == '\r') --n;
-  // A lone CR ends a line too: what follows it is read again as the next.
-  if (const void* cr = std::memchr(buffer, '\r', n)) {
-    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - buffer);
-    if (::fseeko(file.handle, static_cast<off_t>(end + 1) - static_cast<off_t>(got), SEEK_CUR) != 0)
-      io_fatal(failure_code(), "seek", file.path);
-    n = end;
+  for (;;) {
+    const char* from = file.input.data() + file.read_at;
+    std::size_t left = file.read_end - file.read_at;
+    if (left == 0) {
+      if (!read_more(file)) return false;
+      continue;
+    }
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', left));
+    std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - from) : left;
+    // A lone CR ends a line too, and an LF right after a CR belongs to it;
+    // a CR that is the last byte read waits for the byte after it.
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', length));
+    if (cr != nullptr && (cr + 1 < from + left || file.read_ended)) {
+      length = static_cast<std::size_t>(cr - from);
+      bool pair = cr + 1 < from + left && cr[1] == '\n';
+      line.assign(from, length);
+      file.read_at += length + (pair ? 2 : 1);
+      return true;
+    }
+    if (cr == nullptr && lf != nullptr) {
+      line.assign(from, length);
+      file.read_at += length + 1;
+      return true;
+    }
+    if (!read_more(file)) {
+      // A last line without its line end.
+      line.assign(file.input.data() + file.read_at, left);
+      file.read_at = file.read_end;
+      return true;
+    }
   }
-  line.assign(buffer, n);
-  return true;
 }
 
 bool text_eof(text_file& file) {
   if (file.handle == nullptr) return true;
-  int c = std::getc(file.handle);
-  if (c == EOF) return true;
-  std::ungetc(c, file.handle);
-  return false;
+  return file.read_at == file.read_end && !read_more(file);
 }
 
 void text_write(text_file& file, std::string_view text) {
@@ -467,6 +509,10 @@ bool file_ends_line(std::string_view path) {
 void text_close(text_file& file) {
   close_stream(file.handle, file.path, file.writing);
   file.buffer.reset();
+  file.input = std::vector<char>();
+  file.read_at = 0;
+  file.read_end = 0;
+  file.read_ended = false;
 }
 
 // Byte files.

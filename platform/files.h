@@ -73,6 +73,13 @@ struct text_file {
   std::string path;                // resolved path of the open file
   bool writing = false;            // opened for writing or appending
   std::shared_ptr<char[]> buffer;  // the stream's buffer while open for writing
+  // While open for reading: bytes read from the file ahead of the lines
+  // taken, those from read_at to read_end not taken yet; read_ended once a
+  // read of the file found nothing more.
+  std::vector<char> input;
+  std::size_t read_at = 0;
+  std::size_t read_end = 0;
+  bool read_ended = false;
 };
 
 // The opening functions first close whatever the file had open, and return an
