@@ -168,8 +168,11 @@ void insert_tuple_keys(hash_table* table, relation* rel) {
   // A table of part of the tuples would let duplicates in: this scan never stops early.
   bool scans_stopped = interrupt_set_scan_stop(false);
   tuple_scan* scan = scan_open(rel);
-  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan))
-    hashing_insert(table, tuple_key(t), hash_compute_bucket);
+  std::string key;
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
+    tuple_key_into(t, key);
+    hashing_insert(table, key, hash_compute_bucket);
+  }
   scan_close(scan);
   interrupt_set_scan_stop(scans_stopped);
 }
@@ -196,8 +199,10 @@ bool holds_tuple_keys(const hash_table* table, relation* rel, long expected) {
   if (hashing_count(table) != expected) return false;
   bool all = true;
   tuple_scan* scan = scan_open(rel);
+  std::string line_key;
   for (tuple* t = scan_next(scan); all && t != nullptr; t = scan_next(scan)) {
-    std::string key(node_key(tuple_key(t)));
+    tuple_key_into(t, line_key);
+    std::string_view key = node_key(line_key);
     all = table->keys.contains(key, hashing_bucket(key));
   }
   scan_close(scan);
@@ -321,8 +326,10 @@ bool hashing_lookup(const hash_table* table, std::string_view key, std::string& 
 }
 
 bool hashing_contains(const hash_table* table, std::string_view key) {
-  std::string found;
-  return hashing_lookup(table, key, found);
+  if (table == nullptr) return false;
+  ensure_loaded(table);
+  key = node_key(key);
+  return table->keys.contains(key, hashing_bucket(key));
 }
 
 long hashing_count(const hash_table* table) {

@@ -38,13 +38,24 @@ void tuple_write(tuple* t, file_pos& position) {
   position = -1;
   relation* rel = relation_of(t);
   if (rel == nullptr) return;
-  bool added = hashing_add(rel->hash_table, tuple_key(t));
+  // One line's room for every tuple stored. The key is the stored line
+  // (cut to its length) whenever the tuple has no slots beyond the
+  // relation's attributes.
+  static std::string stored;
+  static std::string key;
+  tuple_line_into(t, rel->attribute_count, stored);
+  std::string_view line_key = stored;
+  if (t->slot_count > rel->attribute_count) {
+    tuple_key_into(t, key);
+    line_key = key;
+  }
+  bool added = hashing_add(rel->hash_table, line_key.substr(0, max_text));
   rel->hash_release = hashing_dispose;
   if (!added) {
     trace("TRACE> Attempt to write duplicate tuple");
     return;
   }
-  position = tuple_append(t);
+  position = tuple_append_stored(t, stored);
   indexes_update(t, rel->name.str(), position, index_list);
 }
 

@@ -35,8 +35,10 @@ bool check_compatible(relation* rel1, relation* rel2, const char* what) {
 // Writes the tuples of rel whose keys are (wanted) or are not in table.
 void write_matching(relation* rel, const hash_table* table, bool wanted, tuple* work) {
   tuple_scan* scan = scan_open(rel);
+  std::string key;
   for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
-    if (hashing_contains(table, tuple_key(t)) != wanted) continue;
+    tuple_key_into(t, key);
+    if (hashing_contains(table, key) != wanted) continue;
     copy_values(t, work);
     file_pos position = 0;
     tuple_write(work, position);

@@ -345,6 +345,15 @@ void tuple_parse(std::string_view line, tuple* t, int& count) {
 file_pos tuple_append(const tuple* t) {
   relation* rel = relation_of(t);
   if (rel == nullptr) return -1;
+  // One line's room for every append: results are written tuple after tuple.
+  static std::string stored;
+  tuple_line_into(t, rel->attribute_count, stored);
+  return tuple_append_stored(t, stored);
+}
+
+file_pos tuple_append_stored(const tuple* t, std::string_view stored) {
+  relation* rel = relation_of(t);
+  if (rel == nullptr) return -1;
   file_pos known = rel->tuple_size;  // the size this record last wrote to
   if (!text_is_open(rel->append_text)) {
     int code = text_append(rel->append_text, rel->tuple_path);
@@ -355,14 +364,15 @@ file_pos tuple_append(const tuple* t) {
   // The file of a permanent relation can also grow through another record
   // of the same files, so its size is taken from the file.
   if (!rel->temporary) rel->tuple_size = text_size(rel->append_text);
-  std::string line;
+  static std::string line;
+  line.clear();
   // A last line without its line end (a crash, a hand edit) would take this
   // tuple in: the tuple gets a line of its own. Only a file this record did
   // not write last can end so.
   if (rel->tuple_size > 0 && rel->tuple_size != known && !file_ends_line(rel->tuple_path))
     line = "\r\n";
   file_pos position = rel->tuple_size + static_cast<file_pos>(line.size());
-  line += tuple_line(t, rel->attribute_count);
+  line += stored;
   line += "\r\n";
   if (rel->append_buffered) {
     text_write(rel->append_text, line);
@@ -416,10 +426,20 @@ int tff(const tuple* t, std::string_view name) {
 }
 
 std::string tuple_key(const tuple* t) {
+  std::string key;
+  tuple_key_into(t, key);
+  return key;
+}
+
+void tuple_key_into(const tuple* t, std::string& key) {
   // The stored line's form: each value ends in a separator, so values that
   // run together the same way, as (AB, C) and (A, BC), stay apart.
-  std::string key = t == nullptr ? std::string() : tuple_line(t, t->slot_count);
-  return key.substr(0, max_text);
+  if (t == nullptr) {
+    key.clear();
+    return;
+  }
+  tuple_line_into(t, t->slot_count, key);
+  if (key.size() > max_text) key.resize(max_text);
 }
 
 std::string tuple_string(const tuple* t) {
@@ -475,6 +495,12 @@ void unescape_value(std::string& text) {
 
 std::string tuple_line(const tuple* t, int attribute_count) {
   std::string line;
+  tuple_line_into(t, attribute_count, line);
+  return line;
+}
+
+void tuple_line_into(const tuple* t, int attribute_count, std::string& line) {
+  line.clear();
   for (int i = 1; t != nullptr && i <= attribute_count && i <= max_attributes; ++i) {
     if (t->tdatum[i] == nullptr) break;
     const std::string& value = t->tdatum[i]->value.str();
@@ -483,11 +509,11 @@ std::string tuple_line(const tuple* t, int attribute_count) {
     } else if (value.find('\\') == std::string::npos) {
       line += value;
     } else {
-      std::string escaped = value;
-      escape_value(escaped);
-      line += escaped;
+      for (char c : value) {
+        line += c;
+        if (c == '\\') line += '\\';
+      }
     }
     line += '\\';
   }
-  return line;
 }

@@ -59,6 +59,9 @@ void scan_close(tuple_scan*& scan);
 // returns, unless rel is a temporary relation being filled in one go (see
 // tuple_file_buffer).
 file_pos tuple_append(const tuple* t);
+// The same with t's stored form already made: stored is tuple_line of t with
+// its relation's attribute count.
+file_pos tuple_append_stored(const tuple* t, std::string_view stored);
 // An operator's result being filled: its tuples may wait in the append
 // buffer until tuple_file_flush (or a read of the relation, or its close).
 // Nothing happens for a permanent relation.
@@ -75,6 +78,8 @@ int tff(const tuple* t, std::string_view name);
 // The hash key of a tuple: its stored line (tuple_line of all its slots, each
 // value followed by its separator), cut to 255 characters.
 std::string tuple_key(const tuple* t);
+// The same into key, whose room is kept: for loops that key tuple after tuple.
+void tuple_key_into(const tuple* t, std::string& key);
 // The values up to the first empty one run together, cut to 255 characters.
 std::string tuple_string(const tuple* t);
 // One screen line of the values in 26-character cells.
@@ -87,3 +92,5 @@ void escape_value(std::string& text);
 void unescape_value(std::string& text);
 // The stored form of a tuple's values: escaped values each ended by "\".
 std::string tuple_line(const tuple* t, int attribute_count);
+// The same into line, whose room is kept.
+void tuple_line_into(const tuple* t, int attribute_count, std::string& line);
