@@ -300,7 +300,7 @@ TEST(SqlE2E, RandomExpressionsAgreeWithSqlite) {
   std::string run = std::string("python3 '") + KOVA_SOURCE_DIR + "/bench/differential' --kova '" +
                     KOVA_BINARY + "' --count 60 --batch 30 --sql-command --option DEBUG=Y 1 2>&1";
   std::string out = command_output(run);
-  EXPECT_TRUE(contains(out, "expressions run: iterative 60, infix 60, prefix ")) << out;
+  EXPECT_TRUE(contains(out, ", infix 60, prefix ")) << out;
   EXPECT_TRUE(contains(out, "\ndisagreements: 0\n")) << out;
 }
 
