@@ -359,15 +359,18 @@ void console_home() {
 }
 
 bool console_wait_input() {
-  // The interrupt key is held back between the look at its flag and the
-  // wait, so a press in between still ends the wait.
+  // The interrupt key and a new terminal size are held back between the
+  // look at their flags and the wait, so one that comes in between still
+  // ends the wait instead of waiting for the next key.
   sigset_t held;
   sigset_t before;
   sigemptyset(&held);
   sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGWINCH);
   ::sigprocmask(SIG_BLOCK, &held, &before);
   bool input = true;
   for (;;) {
+    console_check_resize();
     if (interrupt_pending()) {
       input = false;
       break;
@@ -375,7 +378,6 @@ bool console_wait_input() {
     struct pollfd wanted = {STDIN_FILENO, POLLIN, 0};
     int ready = ::ppoll(&wanted, 1, nullptr, &before);
     if (ready > 0 || (ready < 0 && errno != EINTR)) break;  // a failure shows in the read
-    console_check_resize();
   }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   return input;
