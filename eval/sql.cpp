@@ -345,6 +345,12 @@ bool translate_pair(translator& tr, std::uint8_t code, const sql_source& left,
   }
   if (out.columns.size() > static_cast<std::size_t>(max_attributes))
     return no_sql("The result would have more than 55 attributes.");
+  // A name taken twice (a renamed attribute meeting one renamed before)
+  // would leave SQL no way to tell the two columns apart.
+  for (std::size_t i = 0; i < out.columns.size(); ++i)
+    for (std::size_t j = i + 1; j < out.columns.size(); ++j)
+      if (out.columns[i].name == out.columns[j].name)
+        return no_sql("The result would have two attributes named " + out.columns[i].name + ".");
   out.query = "SELECT DISTINCT " + list + " FROM " + items.lfrom;
   if (code == code_product) {
     out.query += " CROSS JOIN " + items.rfrom;

@@ -175,6 +175,8 @@ TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
       {"sort-merge join", "(EMP) SMJOIN (DEPT) (EMP.DNO = DEPT.DNO)", "SMJOIN has no SQL form"},
       {"a divisor with every attribute", "(DEPT) DIVIDE (DEPT)",
        "The operands of DIVIDE do not fit."},
+      {"two attributes of one name", "((EMP) PRODUCT (DEPT)) PRODUCT (DEPT)",
+       "The result would have two attributes named DEPT.DNO."},
   };
   kova_env env;
   std::string input = "USE COMPANY\n";
