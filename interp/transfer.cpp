@@ -30,6 +30,7 @@ constexpr unsigned export_error = 71;
 constexpr unsigned type_error = 36;
 constexpr long progress_threshold = 100000;  // files longer than this show progress
 constexpr long progress_step = 10000;        // tuples between two progress lines
+constexpr const char* filling_prefix = "~IMPORT";
 
 const char* const import_usage = "Use: IMPORT name FROM path [AS (attribute type, ...)]";
 const char* const export_usage = "Use: EXPORT name TO path [REPLACE]";
@@ -220,6 +221,29 @@ long write_export(relation* rel, const std::string& path) {
   return written;
 }
 
+// A name for the relation an import fills, free in db: "~IMPORT" and the
+// first digit or letter that no relation or file of the database has (a run
+// killed during an import leaves its temporary relation until the end of the
+// next session).
+std::string filling_name(const database* db) {
+  const std::string marks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string dir = path_join(db_dir(db), "RELATION");
+  for (char mark : marks) {
+    std::string name = std::string(filling_prefix) + mark;
+    if (relation_find(db, name) == nullptr && list_matching(dir, name + ".*").empty()) return name;
+  }
+  return std::string(filling_prefix) + marks.back();  // taken: relation_Create says so
+}
+
+// Gives the filled relation rel the name and makes it permanent, through
+// RENAME and CHANGE; false when the name was refused.
+bool make_permanent(database* db, relation* rel, const std::string& name) {
+  if (relation_rename_indexed(db, relation_name(rel), name) == nullptr) return false;
+  relation_reinsert(db, rel);
+  relation_toggle_temporary(db, relation_name(rel));
+  return true;
+}
+
 // False after reporting why the scanned file cannot become a relation: it
 // could not be read, or the line at fault.
 bool file_fits(const csv_shape& shape, const std::string& path) {
@@ -256,14 +280,19 @@ void import_command(database* db, std::string rest) {
     return;
   }
   csv_shape shape = csv_scan(path, declared);
-  if (!file_fits(shape, path)) return;
-  relation* rel = relation_Create(db, name, false);
+  if (!file_fits(shape, path) || !relation_name_free(db, name)) return;
+  // The tuples go into a temporary relation that takes the name only when
+  // it holds all of them: a run that stops part-way (a full disk, a kill)
+  // leaves no relation of that name, and its files go as every temporary
+  // relation's do.
+  std::string filling = filling_name(db);
+  relation* rel = relation_Create(db, filling, true);
   if (rel == nullptr) return;
   for (const csv_column& c : shape.columns) field_write(rel, c.name, c.type);
   relation_close_files(rel);
   long imported = 0;
   long duplicates = write_records(rel, path, shape.records, imported);
-  if (interrupt_pending()) {
+  if (interrupt_pending() || !make_permanent(db, rel, name)) {
     // A relation with part of the file would pass for the whole of it.
     relation_discard(db, rel);
     out_writeln("Nothing imported.");

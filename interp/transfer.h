@@ -1,7 +1,9 @@
 // IMPORT, EXPORT and SQL: relations in from CSV files and out to CSV files or SQL
 // scripts, paths taken relative to the working directory. Nothing half made
 // is left behind: a file is checked whole before its relation is created,
-// and an export is written under a temporary name and renamed at the end.
+// its tuples fill a temporary relation that takes the name and becomes
+// permanent at the end, and an export is written under a temporary name and
+// renamed at the end.
 // SQL carries a query out as the SQL text a database system runs.
 #pragma once
 

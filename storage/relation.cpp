@@ -215,18 +215,11 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
     refuse_system_table(rel->name, "renamed");
     return nullptr;
   }
-  std::string name = name_of(new_name);
-  if (!name_is_safe(name)) {
-    errorproc(26, "Relation " + name);
-    return nullptr;
-  }
-  std::string dir = relation_dir(db);
   // Files of another relation of that name (also one that is on disk but
   // not in memory) would be mixed with this relation's files.
-  if (relation_find(db, name) != nullptr || !list_matching(dir, name + ".*").empty()) {
-    errorproc(8, "relation: " + name);
-    return nullptr;
-  }
+  if (!relation_name_free(db, new_name)) return nullptr;
+  std::string name = name_of(new_name);
+  std::string dir = relation_dir(db);
   text_close(rel->field_text);
   text_close(rel->data_text);
   tuple_file_close(rel);
@@ -238,19 +231,25 @@ relation* rename_relation(database* db, std::string_view old_name, std::string_v
 
 }  // namespace
 
-relation* relation_Create(database* db, std::string_view name, bool temporary) {
+bool relation_name_free(const database* db, std::string_view name) {
   std::string n = name_of(name);
   if (!name_is_safe(n)) {
     errorproc(26, "Relation " + n);
-    return nullptr;
+    return false;
   }
   // Files of that name still on disk (a relation deleted from memory, or a
   // tuple file kept without its definitions) would be emptied, and erased
   // with a temporary result.
   if (relation_find(db, n) != nullptr || !list_matching(relation_dir(db), n + ".*").empty()) {
     errorproc(8, "relation: " + n);
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+relation* relation_Create(database* db, std::string_view name, bool temporary) {
+  if (!relation_name_free(db, name)) return nullptr;
+  std::string n = name_of(name);
   relation* rel = heap_new<relation>();
   check_alloc(rel, "relation.relation_Create");
   relation_name_files(rel, n);
@@ -316,6 +315,11 @@ void relation_insert(database* db, relation* rel) {
     db->last_relation = rel;
   else
     at->prev = rel;
+}
+
+void relation_reinsert(database* db, relation* rel) {
+  relation_unlink(db, rel);
+  relation_insert(db, rel);
 }
 
 relation* relation_find(const database* db, std::string_view name) {

@@ -9,9 +9,13 @@
 
 #include "storage/records.h"
 
-// New relation with empty files, linked into db; nil after error 26, or
-// error 8 when db has a relation of that name or any file of that name is in
-// its relation directory.
+// True when a relation named name (upper-cased, blanks around it dropped,
+// cut to 8 characters) can be created in db; false after error 26 for a name
+// no file can have, or error 8 when db has a relation of that name or any
+// file of that name is in its relation directory.
+bool relation_name_free(const database* db, std::string_view name);
+// New relation with empty files, linked into db; nil after the errors of
+// relation_name_free.
 // The caller writes the definitions with field_write, then calls
 // relation_close_files.
 relation* relation_Create(database* db, std::string_view name, bool temporary);
@@ -21,6 +25,9 @@ relation* relation_Create(database* db, std::string_view name, bool temporary);
 relation* relation_Read(std::string_view directory, std::string_view file_name);
 // Links rel into db's list at its place in name order; db takes it over.
 void relation_insert(database* db, relation* rel);
+// Moves rel, a relation of db's list whose name changed, to its place in
+// name order.
+void relation_reinsert(database* db, relation* rel);
 // The relation named name (upper-cased, blanks around it dropped), or nil;
 // nil for a nil db.
 relation* relation_find(const database* db, std::string_view name);

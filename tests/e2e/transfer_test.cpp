@@ -3,8 +3,11 @@
 // made), the closing counts, and an existing file replaced only with REPLACE
 // in a pipe or after a Y at a terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cctype>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,13 +62,18 @@ TEST(TransferE2E, ImportCountsDuplicatesUpperCasesAndTakesDeclaredTypes) {
   env.write(env.root() + "/typed.csv", "A,B\n1,2.5\n,x\n");
   run_result r = env.run(
       "IMPORT D FROM dup.csv\nPRINT D\nDESCRIBE D\n"
-      "IMPORT T FROM typed.csv AS (A STRING)\nDESCRIBE T\nEXIT\n");
+      "IMPORT T FROM typed.csv AS (A STRING)\nDESCRIBE T\nIMPORT C FROM typed.csv\nLIST\nEXIT\n");
   EXPECT_TRUE(contains(r.out, "2 tuples imported, 2 duplicates dropped")) << r.out;
   EXPECT_TRUE(in_order(r.out, {"NAME   (STRING)", "NUM   (NUMBER)"})) << r.out;
   EXPECT_TRUE(in_order(r.out, {"SMITH", "JONES"})) << r.out;
   EXPECT_FALSE(contains(session(r), "smith")) << r.out;
   EXPECT_TRUE(in_order(r.out, {"A   (STRING)", "B   (STRING)"})) << r.out;
   EXPECT_TRUE(contains(env.read(env.report_file()), "2 tuples imported, 2 duplicates dropped"));
+  // The relation imported last takes its place in name order.
+  EXPECT_TRUE(contains(session(r),
+                       "Name        Temporary?\nC               X\nD               X\n"
+                       "T               X\n"))
+      << r.out;
 }
 
 TEST(TransferE2E, MalformedFilesAreRefusedWithTheirLineAndNothingIsMade) {
@@ -185,13 +193,17 @@ TEST(TransferE2E, ExportOverAFileAsksAtATerminal) {
   EXPECT_TRUE(contains(env.read(path), "40,TRAINING,DURHAM\r\n"));
 }
 
+// A CSV file of rows numbered records: N,T then i,Vi.
+std::string numbered_csv(int rows) {
+  std::string text = "N,T\n";
+  text.reserve(static_cast<std::size_t>(rows) * 16);
+  for (int i = 0; i < rows; ++i) text += std::to_string(i) + ",V" + std::to_string(i) + "\n";
+  return text;
+}
+
 TEST(TransferE2E, LongImportShowsProgressAndTheInterruptKeyTakesItBack) {
   kova_env env;
-  std::string big = "N,T\n";
-  const int rows = 1000000;
-  big.reserve(static_cast<std::size_t>(rows) * 16);
-  for (int i = 0; i < rows; ++i) big += std::to_string(i) + ",V" + std::to_string(i) + "\n";
-  env.write(env.root() + "/big.csv", big);
+  env.write(env.root() + "/big.csv", numbered_csv(1000000));
   auto pty = start_on_pty(env);
   ASSERT_TRUE(pty->wait_for(">")) << pty->output();
   pty->send("IMPORT BIG FROM " + env.root() +
@@ -204,6 +216,78 @@ TEST(TransferE2E, LongImportShowsProgressAndTheInterruptKeyTakesItBack) {
   EXPECT_FALSE(contains(pty->output(), "tuples imported")) << pty->output();
   EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/BIG.REL"));
   EXPECT_FALSE(env.exists(env.rel_dir("USER") + "/BIG.FLD"));
+}
+
+// The names of the files in a directory.
+std::set<std::string> files_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// After an import of BIG that stopped part-way: the next run finds no
+// relation BIG and imports it afresh, and once it ends the relation
+// directory holds what it held before (dir_before) and BIG's three files,
+// nothing of the import that stopped.
+void expect_stopped_import_gone(kova_env& env, const std::set<std::string>& dir_before) {
+  const std::string dir = env.rel_dir("USER");
+  EXPECT_FALSE(env.exists(dir + "/BIG.REL"));
+  env.write(env.root() + "/again.csv", numbered_csv(3));
+  run_result r = env.run("PRINT BIG\nIMPORT BIG FROM again.csv\nPRINT BIG\nEXIT\n");
+  EXPECT_TRUE(in_order(session(r), {"Error: #14: Relation not found.", "BIG",
+                                    "3 tuples imported, 0 duplicates dropped", "Relation: BIG"}))
+      << r.out;
+  std::set<std::string> expected = dir_before;
+  expected.insert({"BIG.FLD", "BIG.HSH", "BIG.REL"});
+  EXPECT_EQ(files_in(dir), expected);
+  EXPECT_EQ(env.tuple_lines("USER", "BIG"),
+            (std::vector<std::string>{"0\\V0\\", "1\\V1\\", "2\\V2\\"}));
+}
+
+TEST(TransferE2E, ImportOntoAFullDiskLeavesNoRelationOfItsName) {
+  kova_env env;
+  const std::set<std::string> before = files_in(env.rel_dir("USER"));
+  env.write(env.root() + "/rows.csv", numbered_csv(50));
+  // The disk fills some ten tuples in.
+  run_result full =
+      env.run("IMPORT BIG FROM rows.csv\nEXIT\n", {}, {{"KOVA_FAIL_WRITE_AFTER", "100"}});
+  EXPECT_EQ(full.code, 1) << full.out;
+  EXPECT_TRUE(contains(full.out, "Runtime error 28: write ")) << full.out;
+  EXPECT_FALSE(contains(full.out, "tuples imported")) << full.out;
+  expect_stopped_import_gone(env, before);
+}
+
+TEST(TransferE2E, ImportKilledPartWayLeavesNoRelationOfItsName) {
+  kova_env env;
+  const std::set<std::string> before = files_in(env.rel_dir("USER"));
+  env.write(env.root() + "/big.csv", numbered_csv(1000000));
+  auto pty = start_on_pty(env);
+  ASSERT_TRUE(pty->wait_for(">")) << pty->output();
+  pty->send("IMPORT BIG FROM " + env.root() + "/big.csv\r");
+  ASSERT_TRUE(pty->wait_for("Importing: 10000 of 1000000 tuples", 30000)) << pty->output();
+  ::kill(pty->pid(), SIGKILL);
+  EXPECT_EQ(pty->wait_exit(), 128 + SIGKILL);
+  expect_stopped_import_gone(env, before);
+}
+
+// Over 10^5 records a terminal sees the count grow on one line, which is
+// blanked before the closing line.
+TEST(TransferE2E, LongImportOnATerminalEndsWithItsClosingLineAlone) {
+  kova_env env;
+  env.write(env.root() + "/big.csv", numbered_csv(100001));
+  auto pty = start_on_pty(env);
+  ASSERT_TRUE(pty->wait_for(">")) << pty->output();
+  pty->send("IMPORT BIG FROM " + env.root() + "/big.csv\r");
+  ASSERT_TRUE(pty->wait_for("\rImporting: 10000 of 100001 tuples\rImporting: 20000 of", 30000))
+      << pty->output();
+  EXPECT_TRUE(pty->wait_for("\rImporting: 100000 of 100001 tuples\r" + std::string(60, ' ') +
+                                "\r100001 tuples imported, 0 duplicates dropped\r\n",
+                            30000))
+      << pty->rest();
+  pty->send("EXIT\r");
+  EXPECT_EQ(pty->wait_exit(30000), 0);
+  EXPECT_EQ(env.tuple_lines("USER", "BIG").size(), 100001u);
 }
 
 }  // namespace
