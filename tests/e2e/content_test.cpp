@@ -1,5 +1,6 @@
 // The shipped content run through the real program: every help page opens by
-// number and by title and HELP INDEX lists every title; every demonstration
+// number and by title and HELP INDEX lists every title, and the COMMANDS
+// page leads from every command word to a real page; every demonstration
 // script of the example databases runs to its end, twice in a row, without an
 // error and announces its results; every database of the catalogue opens and
 // shows its description; the README's tour is the transcript of a real run.
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command_words.h"
 #include "support/e2e.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +152,63 @@ TEST(ContentHelp, EveryPageAndTitleOpens) {
       EXPECT_FALSE(contains(by_number, "# " + titles[i + 1] + "\n")) << "HELP " << i + 1;
     }
   }
+}
+
+// The lines of the help page with this title, up to its "+" line.
+std::vector<std::string> help_page(const std::string& text, const std::string& title) {
+  std::vector<std::string> page;
+  bool in = false;
+  for (const std::string& l : lines_of(text)) {
+    if (in && l == "+") break;
+    if (in) page.push_back(l);
+    if (l == "# " + title) in = true;
+  }
+  return page;
+}
+
+// The COMMANDS page is the map from command words to pages: two columns of
+// word and page title. Every word of the command table must be on it or on
+// the OPERATORS page, and every page it names must be a page.
+TEST(ContentHelp, CommandsPageNamesEveryWordAndRealPages) {
+  const std::string text = read_file(shipped + "/DATABASE/MASTER/HELP/HELPPG.TXT");
+  const std::vector<std::string> titles = help_titles(text);
+  const std::set<std::string> title_set(titles.begin(), titles.end());
+  const std::vector<std::string> commands = help_page(text, "COMMANDS");
+  const std::vector<std::string> operators = help_page(text, "OPERATORS");
+  ASSERT_FALSE(commands.empty());
+  ASSERT_FALSE(operators.empty());
+
+  std::set<std::string> words;
+  for (const std::vector<std::string>* page : {&commands, &operators})
+    for (const std::string& l : *page) {
+      std::string w;
+      for (char c : l + " ") {
+        if (c == ' ' || c == ',' || c == '(' || c == ')' || c == ':' || c == '.') {
+          if (!w.empty()) words.insert(w);
+          w.clear();
+        } else {
+          w += c;
+        }
+      }
+    }
+  for (int i = 1; i <= command_count; ++i) {
+    const std::string word = command_table[i].word;
+    if (word == "!") continue;  // a reserved code with no command of its own
+    EXPECT_TRUE(words.count(word)) << word << " is on neither the COMMANDS nor the OPERATORS page";
+  }
+
+  // Rows: two spaces, a word column of 16, then a page column of 21; twice.
+  int rows = 0;
+  for (const std::string& l : commands) {
+    if (l.size() < 19 || l.compare(0, 2, "  ") != 0 || l[2] == ' ') continue;
+    ++rows;
+    for (std::size_t at : {std::size_t{18}, std::size_t{55}}) {
+      if (l.size() <= at) continue;
+      const std::string name = trim(l.substr(at, at == 18 ? 21 : std::string::npos));
+      EXPECT_TRUE(title_set.count(name)) << "\"" << name << "\" is no page: " << l;
+    }
+  }
+  EXPECT_GE(rows, 10);
 }
 
 TEST(ContentDemos, EveryScriptRunsTwiceWithoutErrors) {
