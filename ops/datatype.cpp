@@ -68,6 +68,19 @@ bool text_to_number(std::string_view text, double& number) {
   number = 0;
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
+  // The common case first: a sign and up to 15 digits, nothing else.
+  std::size_t at = start;
+  bool negative_whole = at < text.size() && text[at] == '-';
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  std::size_t first_digit = at;
+  std::int64_t whole = 0;
+  for (; at < text.size() && at - first_digit < 16 && text[at] >= '0' && text[at] <= '9'; ++at)
+    whole = whole * 10 + (text[at] - '0');
+  if (at == text.size() && at > first_digit && at - first_digit <= 15) {
+    number = static_cast<double>(whole);
+    if (negative_whole) number = -number;
+    return true;
+  }
   std::string_view digits = text.substr(start);
   if (!is_decimal_number(digits)) return false;
   // A whole number of up to 15 digits is exact as a double, so it is read

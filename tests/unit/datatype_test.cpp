@@ -69,7 +69,7 @@ TEST(DatatypeNumber, ExactlyOneDecimalNumber) {
       {"4 2", false, 0},    {"abc", false, 0},   {"12abc", false, 0},  {".5", false, 0},
       {"5.", false, 0},     {"1E", false, 0},    {"1E+", false, 0},    {"--1", false, 0},
       {"+", false, 0},      {"1.2.3", false, 0}, {"0x10", false, 0},   {"\t5", false, 0},
-      {"inf", false, 0},    {"nan", false, 0},
+      {"inf", false, 0},    {"nan", false, 0},   {"-", false, 0},      {"-0012", true, -12},
   };
   for (const row& r : rows) {
     double number = -1;
@@ -78,6 +78,12 @@ TEST(DatatypeNumber, ExactlyOneDecimalNumber) {
       EXPECT_DOUBLE_EQ(number, r.value) << "'" << r.text << "'";
     }
   }
+  // Whole numbers of 15 digits and more, read in two different ways.
+  double number = 0;
+  EXPECT_TRUE(text_to_number("123456789012345", number));
+  EXPECT_DOUBLE_EQ(number, 123456789012345.0);
+  EXPECT_TRUE(text_to_number("-1234567890123456789", number));
+  EXPECT_DOUBLE_EQ(number, -1234567890123456789.0);
 }
 
 }  // namespace
