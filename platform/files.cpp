@@ -186,10 +186,21 @@ int text_open(text_file& file, std::string_view path, const char* mode, bool wri
   file.read_ended = false;
   int code = open_stream(file.handle, file.path, path, mode);
   if (code == 0 && writing) {
+    // The file record collects what is written; the stream passes it on.
     file.buffer.reset(new char[write_buffer]);
-    std::setvbuf(file.handle, file.buffer.get(), _IOFBF, write_buffer);
+    file.pending = 0;
+    std::setvbuf(file.handle, nullptr, _IONBF, 0);
   }
   return code;
+}
+
+// Hands what waits in the file record to the file; a failure ends the
+// program, reported as the operation given.
+void write_pending(text_file& file, std::string_view operation) {
+  std::size_t n = file.pending;
+  file.pending = 0;
+  if (n != 0 && std::fwrite(file.buffer.get(), 1, n, file.handle) != n)
+    io_fatal(failure_code(), operation, file.path);
 }
 
 }  // namespace
@@ -456,9 +467,15 @@ bool text_eof(text_file& file) {
 }
 
 void text_write(text_file& file, std::string_view text) {
-  if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.handle) != text.size())
-    io_fatal(failure_code(), "write", file.path);
+  if (file.handle == nullptr || !file.writing) io_fatal(EBADF, "write", file.path);
+  if (text.size() > write_buffer - file.pending) write_pending(file, "write");
+  if (text.size() >= write_buffer) {
+    if (std::fwrite(text.data(), 1, text.size(), file.handle) != text.size())
+      io_fatal(failure_code(), "write", file.path);
+    return;
+  }
+  if (!text.empty()) std::memcpy(file.buffer.get() + file.pending, text.data(), text.size());
+  file.pending += text.size();
 }
 
 void text_writeln(text_file& file, std::string_view text) {
@@ -467,8 +484,9 @@ void text_writeln(text_file& file, std::string_view text) {
 }
 
 void text_flush(text_file& file) {
-  if (file.handle != nullptr && std::fflush(file.handle) != 0)
-    io_fatal(failure_code(), "write", file.path);
+  if (file.handle == nullptr) return;
+  if (file.writing) write_pending(file, "write");
+  if (std::fflush(file.handle) != 0) io_fatal(failure_code(), "write", file.path);
 }
 
 std::int64_t text_size(text_file& file) {
@@ -481,9 +499,9 @@ std::int64_t text_size(text_file& file) {
 
 void text_write_record(text_file& file, std::string_view text) {
   if (file.handle == nullptr) io_fatal(EBADF, "write", file.path);
-  // Whatever waits in the stream goes first, so the record is written
-  // straight to the file after it and nothing of it is left in a buffer.
-  if (std::fflush(file.handle) != 0) io_fatal(failure_code(), "write", file.path);
+  // Whatever waits goes first, so the record is written straight to the
+  // file after it and nothing of it is left in a buffer.
+  text_flush(file);
   int fd = ::fileno(file.handle);
   struct stat st;
   if (::fstat(fd, &st) != 0) io_fatal(failure_code(), "write", file.path);
@@ -507,8 +525,12 @@ bool file_ends_line(std::string_view path) {
 }
 
 void text_close(text_file& file) {
+  // What still waits is lost when the file cannot take it, as a failed
+  // close loses it.
+  if (file.handle != nullptr && file.writing) write_pending(file, "close");
   close_stream(file.handle, file.path, file.writing);
   file.buffer.reset();
+  file.pending = 0;
   file.input = std::vector<char>();
   file.read_at = 0;
   file.read_end = 0;

@@ -69,10 +69,13 @@ std::vector<std::string> list_matching(std::string_view dir, std::string_view pa
 // A text file opened for reading, writing or appending. Lines are written with
 // CR LF; reading accepts CR LF and LF.
 struct text_file {
-  std::FILE* handle = nullptr;     // open stream, or nil while closed
-  std::string path;                // resolved path of the open file
-  bool writing = false;            // opened for writing or appending
-  std::shared_ptr<char[]> buffer;  // the stream's buffer while open for writing
+  std::FILE* handle = nullptr;  // open stream, or nil while closed
+  std::string path;             // resolved path of the open file
+  bool writing = false;         // opened for writing or appending
+  // While open for writing: the bytes written, the first `pending` of them
+  // not yet handed to the file.
+  std::shared_ptr<char[]> buffer;
+  std::size_t pending = 0;
   // While open for reading: bytes read from the file ahead of the lines
   // taken, those from read_at to read_end not taken yet; read_ended once a
   // read of the file found nothing more.
