@@ -116,8 +116,10 @@ int terminal_key() {
 constexpr std::size_t output_buffer = 1 << 16;  // bytes buffered when no terminal
 void (*before_read)() = nullptr;                // called before every read
 
+// The program writes standard output from one thread only: the stream is
+// not locked for each piece.
 void emit(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  fwrite_unlocked(text.data(), 1, text.size(), stdout);
   if (stdout_tty) std::fflush(stdout);
 }
 
@@ -160,6 +162,19 @@ void console_init() {
 
 bool console_is_tty() {
   return stdout_tty;
+}
+
+void console_writeln(std::string_view text) {
+  // A CR at the end makes a CR LF pair with the line end.
+  if (!text.empty() && text.back() == '\r') {
+    std::string line(text);
+    line.push_back('\n');
+    console_write(line);
+    return;
+  }
+  console_write(text);
+  putc_unlocked('\n', stdout);
+  if (stdout_tty) std::fflush(stdout);
 }
 
 void console_write(std::string_view text) {

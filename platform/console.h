@@ -21,6 +21,8 @@ bool console_is_tty();
 
 // Writes the text to standard output (flushed at once on a terminal).
 void console_write(std::string_view text);
+// The same followed by a line end.
+void console_writeln(std::string_view text);
 // Puts out what waits in the output buffer.
 void console_flush();
 // hook is called before every read of standard input (after what it writes,

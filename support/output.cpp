@@ -50,9 +50,7 @@ void out_write(std::string_view text) {
 
 void out_writeln(std::string_view text) {
   if (!run_state.output_on || run_state.muted) return;
-  std::string line(text);
-  line.push_back('\n');
-  console_write(line);
+  console_writeln(text);
   copy_writeln(text);
 }
 
@@ -71,9 +69,7 @@ void out_direct(std::string_view text) {
 }
 
 void out_directln(std::string_view text) {
-  std::string line(text);
-  line.push_back('\n');
-  console_write(line);
+  console_writeln(text);
 }
 
 void copy_write(std::string_view text) {
