@@ -279,6 +279,12 @@ bool translate_set(translator& tr, std::uint8_t code, const sql_source& left,
   }
   const char* word = code == code_union ? "UNION" : code == code_intersect ? "INTERSECT" : "EXCEPT";
   if (!fits) return no_sql(std::string("The operands of ") + word + " have different attributes.");
+  // KOVA matches the values of two tuples as text; SQL keeps a number and a
+  // text apart, so operands whose types differ at a place have no query.
+  for (std::size_t i = 0; i < left.columns.size(); ++i)
+    if ((left.columns[i].type == type_integer) != (right.columns[i].type == type_integer))
+      return no_sql(std::string("The operands of ") + word + " differ in the type of " +
+                    right.columns[i].name + ".");
   // The result takes the second operand's names; values go by position.
   std::string left_list;
   bool same_names = true;

@@ -177,6 +177,9 @@ TEST(SqlE2E, ExpressionsWithoutAQueryAreRefused) {
        "The operands of DIVIDE do not fit."},
       {"two attributes of one name", "((EMP) PRODUCT (DEPT)) PRODUCT (DEPT)",
        "The result would have two attributes named DEPT.DNO."},
+      {"a number meeting a text in a union",
+       "((EMP) PROJECT (ENO, ENAME)) UNION ((EMP) PROJECT (ENAME, ENO))",
+       "The operands of UNION differ in the type of ENAME."},
   };
   kova_env env;
   std::string input = "USE COMPANY\n";
