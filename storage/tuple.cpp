@@ -21,6 +21,7 @@
 #include "storage/tuple.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/heap.h"
@@ -87,8 +88,24 @@ bool tuple_read_line(text_file& file, tuple_cache* cache, std::string& line, int
 // as upper_case does, in place).
 void read_case(std::string& line) {
   if (settings.case_sensitive) return;
-  for (char& c : line)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  char* text = line.data();
+  std::size_t n = line.size();
+  std::size_t i = 0;
+  // Eight characters a step: a byte below 128 whose low seven bits lie in
+  // a..z loses its 32 bit; bytes of 128 and above stay as they are.
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + i, 8);
+    std::uint64_t low = word & (0x7f * ones);
+    std::uint64_t from_a = low + (0x80 - 'a') * ones;  // top bit set from 'a' on
+    std::uint64_t past_z = low + (0x7f - 'z') * ones;  // top bit set after 'z'
+    std::uint64_t small = from_a & ~past_z & ~word & (0x80 * ones);
+    word ^= small >> 2;
+    std::memcpy(text + i, &word, 8);
+  }
+  for (; i < n; ++i)
+    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
 }
 
 // The line of the scan's next ordinal: from the cache when it holds it,
@@ -306,34 +323,36 @@ void scan_close(tuple_scan*& scan) {
 void tuple_parse(std::string_view line, tuple* t, int& count) {
   count = 0;
   if (t == nullptr) return;
-  auto put = [&](std::string_view value) {
-    if (count < t->slot_count) {
-      ++count;
-      t->tdatum[count]->value = value;
-    }
-  };
+  // Values beyond the tuple's slots are not taken.
+  auto put = [&](std::string_view value) { t->tdatum[++count]->value = value; };
   if (!line.empty() && line.back() == '\\') {
-    std::string value;
-    std::size_t from = 0;
-    while (from < line.size()) {
-      std::size_t cut = line.find('\\', from);
-      if (cut + 1 < line.size() && line[cut + 1] == '\\') {
-        // A doubled backslash: one backslash of the value.
-        value.append(line.substr(from, cut + 1 - from));
-        from = cut + 2;
+    const char* at = line.data();
+    const char* end = at + line.size();
+    while (at < end && count < t->slot_count) {
+      // Found: the line ends in a backslash.
+      const char* cut = static_cast<const char*>(std::memchr(at, '\\', end - at));
+      if (cut + 1 < end && cut[1] == '\\') {
+        // A doubled backslash is one backslash of the value.
+        static std::string value;
+        value.clear();
+        do {
+          value.append(at, static_cast<std::size_t>(cut + 1 - at));
+          at = cut + 2;
+          cut = at < end ? static_cast<const char*>(std::memchr(at, '\\', end - at)) : nullptr;
+        } while (cut != nullptr && cut + 1 < end && cut[1] == '\\');
+        // A value whose last backslash ends the line is cut off with it.
+        if (cut == nullptr) break;
+        value.append(at, static_cast<std::size_t>(cut - at));
+        put(value);
+        at = cut + 1;
         continue;
       }
-      std::string_view piece = line.substr(from, cut - from);
-      if (!value.empty()) {
-        value.append(piece);
-        piece = value;
-      }
-      put(piece == "-" ? std::string_view() : piece);
-      value.clear();
-      from = cut + 1;
+      std::string_view piece(at, static_cast<std::size_t>(cut - at));
+      put(piece.size() == 1 && piece[0] == '-' ? std::string_view() : piece);
+      at = cut + 1;
     }
   } else {
-    for (std::size_t at = 0; at < line.size(); at += cell_width) {
+    for (std::size_t at = 0; at < line.size() && count < t->slot_count; at += cell_width) {
       std::string_view value(line.substr(at, cell_width));
       while (!value.empty() && is_word_delimiter(value.back())) value.remove_suffix(1);
       put(value);

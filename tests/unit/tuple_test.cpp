@@ -535,6 +535,20 @@ TEST_F(TupleFiles, ScansOfOneRelationAtOnceAndByPositionAfterAppends) {
   tuple_file_flush(rel);
 }
 
+// With CASE off every line reads in capitals: a..z only, so bytes from 128 on
+// (whose low bits look like letters) and the neighbours of a..z stay as
+// they are, in every position of a long line. With CASE on the line is read
+// as stored.
+TEST_F(TupleFiles, LinesReadInCapitalsUnlessCaseIsOn) {
+  relation* rel = make("MIXED", 2);
+  std::string stored = "abcdefghijklmnopqrstuvwxyz`{@[\xe1\xfa\xc1Zz\\x\\";
+  env_.write(rel_path(rel), stored + "\r\n");
+  EXPECT_EQ(scan(rel), (values{"ABCDEFGHIJKLMNOPQRSTUVWXYZ`{@[\xe1\xfa\xc1ZZ|X"}));
+  settings.case_sensitive = true;
+  EXPECT_EQ(scan(rel), (values{"abcdefghijklmnopqrstuvwxyz`{@[\xe1\xfa\xc1Zz|x"}));
+  settings.case_sensitive = false;
+}
+
 // Blank lines put into a tuple file by hand read as tuples of empty values;
 // a blank first line does not hide the lines after it.
 TEST_F(TupleFiles, BlankLinesReadAsEmptyTuples) {
