@@ -275,18 +275,19 @@ void read_records(hash_table* table, std::string_view path) {
 }  // namespace
 
 int hashing_bucket(std::string_view key) {
-  if (key.empty()) return 0;
-  // The key read in base 128 modulo 53, one character after the other; two
-  // characters are taken in one step, which leaves the same remainder.
-  std::uint32_t h = static_cast<unsigned char>(key[0]);
-  std::size_t i = 1;
-  for (; i + 1 < key.size(); i += 2) {
-    h = (h * 16384u + static_cast<unsigned char>(key[i]) * 128u +
-         static_cast<unsigned char>(key[i + 1])) %
-        hash_chains;
+  // The key read in base 128 modulo 53, one character after the other;
+  // eight characters are taken in one step (53 times 128 to the eighth,
+  // plus eight characters, stays below 2 to the 64th), which leaves the
+  // same remainder.
+  std::uint64_t h = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    std::uint64_t step = 0;
+    for (std::size_t k = 0; k < 8; ++k) step = step * 128u + static_cast<unsigned char>(key[i + k]);
+    h = ((h << 56) + step) % hash_chains;
   }
-  if (i < key.size()) h = (h * 128u + static_cast<unsigned char>(key[i])) % hash_chains;
-  return static_cast<int>(h % hash_chains);
+  for (; i < key.size(); ++i) h = (h * 128u + static_cast<unsigned char>(key[i])) % hash_chains;
+  return static_cast<int>(h);
 }
 
 void hashing_create(hash_table*& table) {

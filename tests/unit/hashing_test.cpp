@@ -47,12 +47,13 @@ TEST(HashBucket, KeyReadInBase128Modulo53) {
       {"character code above 127", "\xff", 43},
       {"reduced at every step", "ZZZ", 50},
       {"four characters", "KOVA", 15},
+      {"longer than one step, codes above 127",
+       "\xe9\xe8"
+       "ABCDEFGHIJKLMNOPQR\xff",
+       12},
+      {"the longest key", std::string(255, '\xff'), 47},
   };
   for (const auto& r : rows) EXPECT_EQ(hashing_bucket(r.key), r.chain) << r.name;
-  // A key of the longest length still lands in a chain.
-  int b = hashing_bucket(std::string(255, '\xff'));
-  EXPECT_GE(b, 0);
-  EXPECT_LT(b, hash_chains);
 }
 
 TEST(HashTable, ChainsStayStrictlyAscending) {
