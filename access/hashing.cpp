@@ -168,11 +168,9 @@ void insert_tuple_keys(hash_table* table, relation* rel) {
   // A table of part of the tuples would let duplicates in: this scan never stops early.
   bool scans_stopped = interrupt_set_scan_stop(false);
   tuple_scan* scan = scan_open(rel);
-  std::string key;
-  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
-    tuple_key_into(t, key);
-    hashing_insert(table, key, hash_compute_bucket);
-  }
+  std::string room;
+  for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan))
+    hashing_insert(table, scan_key(scan, room), hash_compute_bucket);
   scan_close(scan);
   interrupt_set_scan_stop(scans_stopped);
 }
@@ -199,10 +197,9 @@ bool holds_tuple_keys(const hash_table* table, relation* rel, long expected) {
   if (hashing_count(table) != expected) return false;
   bool all = true;
   tuple_scan* scan = scan_open(rel);
-  std::string line_key;
+  std::string room;
   for (tuple* t = scan_next(scan); all && t != nullptr; t = scan_next(scan)) {
-    tuple_key_into(t, line_key);
-    std::string_view key = node_key(line_key);
+    std::string_view key = node_key(scan_key(scan, room));
     all = table->keys.contains(key, hashing_bucket(key));
   }
   scan_close(scan);

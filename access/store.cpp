@@ -38,12 +38,19 @@ void tuple_write(tuple* t, file_pos& position) {
   position = -1;
   relation* rel = relation_of(t);
   if (rel == nullptr) return;
-  // One line's room for every tuple stored. The key is the stored line
-  // (cut to its length) whenever the tuple has no slots beyond the
-  // relation's attributes.
+  // One line's room for every tuple stored.
   static std::string stored;
-  static std::string key;
   tuple_line_into(t, rel->attribute_count, stored);
+  tuple_write_stored(t, stored, position);
+}
+
+void tuple_write_stored(tuple* t, std::string_view stored, file_pos& position) {
+  position = -1;
+  relation* rel = relation_of(t);
+  if (rel == nullptr) return;
+  // The key is the stored line (cut to its length) whenever the tuple has
+  // no slots beyond the relation's attributes.
+  static std::string key;
   std::string_view line_key = stored;
   if (t->slot_count > rel->attribute_count) {
     tuple_key_into(t, key);
@@ -57,6 +64,15 @@ void tuple_write(tuple* t, file_pos& position) {
   }
   position = tuple_append_stored(t, stored);
   indexes_update(t, rel->name.str(), position, index_list);
+}
+
+bool scan_stored_line_for(const tuple_scan* scan, const tuple* work, std::string_view& line) {
+  const tuple* t = scan_current(scan);
+  relation* rel = relation_of(work);
+  if (t == nullptr || rel == nullptr || t->slot_count != work->slot_count ||
+      rel->attribute_count != work->slot_count)
+    return false;
+  return scan_stored_line(scan, line);
 }
 
 relation* tuple_add_text(relation* rel, std::string text, char separator) {

@@ -11,11 +11,20 @@
 
 #include "storage/records.h"
 #include "storage/relation.h"
+#include "storage/tuple.h"
 
 // Writes t unless its key is stored already (position -1 then); position is
 // the byte offset of the new line. The tuple enters every index of its
 // relation.
 void tuple_write(tuple* t, file_pos& position);
+// The same with t's stored form already made: stored is tuple_line of t
+// with its relation's attribute count (as scan_stored_line gives it for a
+// tuple copied slot for slot).
+void tuple_write_stored(tuple* t, std::string_view stored, file_pos& position);
+// The stored line of the scan's current tuple when work, its copy slot for
+// slot (copy_values), is a tuple of a relation of as many attributes as
+// the tuple has slots: work's stored form then. False when it has to be made.
+bool scan_stored_line_for(const tuple_scan* scan, const tuple* work, std::string_view& line);
 // Writes one tuple whose values are the separated words of text; gives rel
 // back (nil for nil).
 relation* tuple_add_text(relation* rel, std::string text, char separator);

@@ -419,7 +419,11 @@ relation* select(database* db, relation* rel, std::string_view condition,
       copy_values(t, work);
       trace("select: write tuple");
       file_pos position = 0;
-      tuple_write(work, position);
+      std::string_view stored;
+      if (scan_stored_line_for(scan, work, stored))
+        tuple_write_stored(work, stored, position);
+      else
+        tuple_write(work, position);
       trace("select: done write tuple");
     }
     trace("select: reading next tuple...");

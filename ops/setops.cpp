@@ -35,13 +35,16 @@ bool check_compatible(relation* rel1, relation* rel2, const char* what) {
 // Writes the tuples of rel whose keys are (wanted) or are not in table.
 void write_matching(relation* rel, const hash_table* table, bool wanted, tuple* work) {
   tuple_scan* scan = scan_open(rel);
-  std::string key;
+  std::string made;
   for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
-    tuple_key_into(t, key);
-    if (hashing_contains(table, key) != wanted) continue;
+    if (hashing_contains(table, scan_key(scan, made)) != wanted) continue;
     copy_values(t, work);
     file_pos position = 0;
-    tuple_write(work, position);
+    std::string_view stored;
+    if (scan_stored_line_for(scan, work, stored))
+      tuple_write_stored(work, stored, position);
+    else
+      tuple_write(work, position);
   }
   scan_close(scan);
 }

@@ -42,6 +42,7 @@ struct tuple_scan {
   tuple* current = nullptr;  // the tuple read last; owned
   std::string line;          // the line read last (its room is kept for the next)
   int count = 0;             // values the last read gave
+  bool line_stored = false;  // line is the stored form of current (see scan_stored_line)
   byte_file bytes;           // the tuple file for reads by position
   std::string window;        // bytes of the file from window_start on
   file_pos window_start = 0;
@@ -138,6 +139,8 @@ tuple* scan_end(tuple_scan* scan) {
   if (scan->current != nullptr) tuple_dispose(scan->current);
   return nullptr;
 }
+
+bool parse_line(std::string_view line, tuple* t, int& count);
 
 // The scan's current tuple, made when it has none.
 tuple* scan_tuple(tuple_scan* scan) {
@@ -259,6 +262,7 @@ tuple_scan* scan_open(relation* rel) {
 tuple* scan_next(tuple_scan* scan) {
   if (scan == nullptr || scan->ended) return nullptr;
   scan->count = 0;
+  scan->line_stored = false;
   // The interrupt key ends the scan as the last tuple would.
   if (scan->started && interrupt_stops_scans()) return scan_end(scan);
   if (scan->started) {
@@ -271,7 +275,7 @@ tuple* scan_next(tuple_scan* scan) {
   // by hand) reads as a tuple of empty values and hides none after it.
   if (!scan_line(scan, scan->line)) return scan_end(scan);
   tuple* t = scan_tuple(scan);
-  tuple_parse(scan->line, t, scan->count);
+  scan->line_stored = parse_line(scan->line, t, scan->count);
   return t;
 }
 
@@ -285,6 +289,7 @@ tuple* scan_fetch(tuple_scan* scan, file_pos position, file_pos& next_position) 
   open_bytes(scan);
   count_tuple(run_state.tuples_read);
   scan->count = 0;
+  scan->line_stored = false;
   if (!line_starts_at(scan, position)) return nullptr;
   int line_end = 0;
   std::string line = line_at(scan, position, line_end);
@@ -297,6 +302,7 @@ tuple* scan_fetch(tuple_scan* scan, file_pos position, file_pos& next_position) 
 
 tuple* scan_at(tuple_scan* scan, file_pos position) {
   if (scan == nullptr) return nullptr;
+  scan->line_stored = false;
   open_bytes(scan);
   int line_end = 0;
   std::string line = line_at(scan, position, line_end);
@@ -306,9 +312,27 @@ tuple* scan_at(tuple_scan* scan, file_pos position) {
   return t;
 }
 
+const tuple* scan_current(const tuple_scan* scan) {
+  return scan == nullptr || scan->ended ? nullptr : scan->current;
+}
+
+bool scan_stored_line(const tuple_scan* scan, std::string_view& line) {
+  if (scan == nullptr || !scan->line_stored || scan->current == nullptr) return false;
+  line = scan->line;
+  return true;
+}
+
+std::string_view scan_key(const tuple_scan* scan, std::string& room) {
+  std::string_view line;
+  if (scan_stored_line(scan, line)) return line.substr(0, max_text);
+  tuple_key_into(scan_current(scan), room);
+  return room;
+}
+
 tuple* scan_take(tuple_scan* scan) {
   tuple* t = scan->current;
   scan->current = nullptr;
+  scan->line_stored = false;
   return t;
 }
 
@@ -320,12 +344,19 @@ void scan_close(tuple_scan*& scan) {
   heap_delete(scan);
 }
 
-void tuple_parse(std::string_view line, tuple* t, int& count) {
+namespace {
+
+// tuple_parse; true when tuple_line of the tuple's slots gives the line
+// back: a line of the backslash form cut into exactly the tuple's slots,
+// no value empty without its "-" or longer than a value holds.
+bool parse_line(std::string_view line, tuple* t, int& count) {
   count = 0;
-  if (t == nullptr) return;
+  if (t == nullptr) return false;
   // Values beyond the tuple's slots are not taken.
   auto put = [&](std::string_view value) { t->tdatum[++count]->value = value; };
+  bool stored = false;
   if (!line.empty() && line.back() == '\\') {
+    stored = true;
     const char* at = line.data();
     const char* end = at + line.size();
     while (at < end && count < t->slot_count) {
@@ -341,16 +372,22 @@ void tuple_parse(std::string_view line, tuple* t, int& count) {
           cut = at < end ? static_cast<const char*>(std::memchr(at, '\\', end - at)) : nullptr;
         } while (cut != nullptr && cut + 1 < end && cut[1] == '\\');
         // A value whose last backslash ends the line is cut off with it.
-        if (cut == nullptr) break;
+        if (cut == nullptr) {
+          stored = false;
+          break;
+        }
         value.append(at, static_cast<std::size_t>(cut - at));
+        if (value.size() > max_text) stored = false;
         put(value);
         at = cut + 1;
         continue;
       }
       std::string_view piece(at, static_cast<std::size_t>(cut - at));
+      if (piece.empty() || piece.size() > max_text) stored = false;
       put(piece.size() == 1 && piece[0] == '-' ? std::string_view() : piece);
       at = cut + 1;
     }
+    if (at != end || count != t->slot_count) stored = false;
   } else {
     for (std::size_t at = 0; at < line.size() && count < t->slot_count; at += cell_width) {
       std::string_view value(line.substr(at, cell_width));
@@ -359,6 +396,13 @@ void tuple_parse(std::string_view line, tuple* t, int& count) {
     }
   }
   for (int i = count + 1; i <= t->slot_count; ++i) t->tdatum[i]->value = "";
+  return stored;
+}
+
+}  // namespace
+
+void tuple_parse(std::string_view line, tuple* t, int& count) {
+  parse_line(line, t, count);
 }
 
 file_pos tuple_append(const tuple* t) {

@@ -48,6 +48,18 @@ tuple* scan_fetch(tuple_scan* scan, file_pos position, file_pos& next_position);
 // The tuple made of the bytes at position up to the next line end (empty
 // values when there are none); not counted.
 tuple* scan_at(tuple_scan* scan, file_pos position);
+// The tuple the scan's last read gave (nil before the first and after the
+// last), still owned by the scan.
+const tuple* scan_current(const tuple_scan* scan);
+// The line scan_next read last, when it is exactly the stored form of the
+// tuple it gave (tuple_line of all its slots): every value went into a slot
+// of its own, none was cut short, no slot was left without one. False when
+// it is not, or the tuple was read by position.
+bool scan_stored_line(const tuple_scan* scan, std::string_view& line);
+// The key (tuple_key) of the scan's current tuple: the line read when it is
+// the tuple's stored form, else made in room. Valid until the next read or
+// change of room.
+std::string_view scan_key(const tuple_scan* scan, std::string& room);
 // Takes the scan's current tuple over: the caller owns it, the next read
 // makes a new one.
 tuple* scan_take(tuple_scan* scan);

@@ -549,6 +549,41 @@ TEST_F(TupleFiles, LinesReadInCapitalsUnlessCaseIsOn) {
   settings.case_sensitive = false;
 }
 
+// A line read counts as its tuple's stored form exactly when tuple_line of
+// the tuple gives it back: writers then store the line as read.
+TEST_F(TupleFiles, LineReadIsTheStoredFormOnlyWhenItWouldBeWrittenSo) {
+  relation* rel = make("FORMS", 2);
+  struct {
+    const char* name;
+    std::string line;
+    bool stored;
+  } rows[] = {
+      {"plain values", "A\\B\\", true},
+      {"a doubled backslash", "A\\\\X\\B\\", true},
+      {"a dash for an empty value", "-\\B\\", true},
+      {"an empty value without its dash", "\\B\\", false},
+      {"fewer values than attributes", "A\\", false},
+      {"more values than attributes", "A\\B\\C\\", false},
+      {"a last backslash doubled", "A\\B\\\\", false},
+      {"a value longer than a value holds", std::string(256, 'L') + "\\B\\", false},
+      {"fixed columns", "A" + std::string(25, ' ') + "B", false},
+  };
+  for (const auto& r : rows) {
+    env_.write(rel_path(rel), r.line + "\r\n");
+    tuple_scan* s = scan_open(rel);
+    tuple* t = scan_next(s);
+    ASSERT_NE(t, nullptr) << r.name;
+    std::string_view line;
+    bool stored = scan_stored_line(s, line);
+    EXPECT_EQ(stored, r.stored) << r.name;
+    EXPECT_EQ(stored, tuple_line(t, 2) == r.line) << r.name;
+    if (stored) EXPECT_EQ(line, r.line) << r.name;
+    std::string room;
+    EXPECT_EQ(scan_key(s, room), tuple_key(t)) << r.name;
+    scan_close(s);
+  }
+}
+
 // Blank lines put into a tuple file by hand read as tuples of empty values;
 // a blank first line does not hide the lines after it.
 TEST_F(TupleFiles, BlankLinesReadAsEmptyTuples) {
