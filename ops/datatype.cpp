@@ -109,6 +109,14 @@ bool compare_values(std::string_view value1, std::string_view value2, std::uint8
   double number2 = 0;
   if (!numeric_value(value1, number1)) return false;
   if (!numeric_value(value2, number2)) return false;
+  return compare_numbers(number1, number2, comparison);
+}
+
+bool number_of_value(std::string_view value, double& number) {
+  return numeric_value(value, number);
+}
+
+bool compare_numbers(double number1, double number2, char comparison) {
   int order = number1 < number2 ? -1 : (number1 > number2 ? 1 : 0);
   return relation_holds(order, comparison);
 }

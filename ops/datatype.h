@@ -16,6 +16,11 @@ std::uint8_t comparison_type(std::uint8_t type1, std::uint8_t type2);
 // Comparison characters: "<", "L" (<=), "=", "G" (>=), ">", "N" (<>).
 bool compare_values(std::string_view value1, std::string_view value2, std::uint8_t type1,
                     std::uint8_t type2, char comparison);
+// The value as a number; error 35 naming it when it is none, as
+// compare_values reports a numeric operand that is no number.
+bool number_of_value(std::string_view value, double& number);
+// Two numbers compared as compare_values compares numeric operands.
+bool compare_numbers(double number1, double number2, char comparison);
 // Exactly one decimal number (sign, digits, fraction, exponent) after leading
 // blanks and nothing after it.
 bool text_to_number(std::string_view text, double& number);

@@ -289,11 +289,13 @@ compiled_operand compile_operand(const std::string& operand, const tuple* t, con
   c.type = type_untyped;
   if (is_literal(operand)) {
     c.value = operand.substr(0, operand.size() - 1);
+    c.numeric = text_to_number(c.value, c.number);
     return c;
   }
   int slot = t == nullptr ? 0 : tff(t, operand);
   if (slot == 0) {
     if (is_number(operand)) c.value = operand;
+    c.numeric = text_to_number(c.value, c.number);
     return c;
   }
   c.side = t == tuple1 ? 1 : 2;
@@ -343,8 +345,32 @@ std::string_view operand_value(const compiled_operand& c, const tuple* tuple1,
   return t->tdatum[c.slot]->value.str();
 }
 
+// An operand compared as a number: its value read as one (error 35 when it
+// is none), a fixed value's read once at compile time.
+bool operand_number(const compiled_operand& c, const tuple* tuple1, const tuple* tuple2,
+                    double& number) {
+  if (c.side == 0) {
+    number = c.number;
+    return true;
+  }
+  return number_of_value(operand_value(c, tuple1, tuple2), number);
+}
+
 bool compiled_holds(const compiled_comparison& c, const tuple* tuple1, const tuple* tuple2) {
   if (c.comparison == 0) return false;
+  // A fixed operand that is a number met by a numeric one: only the tuple's
+  // value is read as a number for each pair.
+  bool fixed_number =
+      (c.first.side == 0 && c.first.numeric) || (c.second.side == 0 && c.second.numeric);
+  if (fixed_number && (c.first.side != 0 || c.first.numeric) &&
+      (c.second.side != 0 || c.second.numeric) &&
+      comparison_type(c.first.type, c.second.type) == type_integer) {
+    double number1 = 0;
+    double number2 = 0;
+    if (!operand_number(c.first, tuple1, tuple2, number1)) return false;
+    if (!operand_number(c.second, tuple1, tuple2, number2)) return false;
+    return compare_numbers(number1, number2, c.comparison);
+  }
   return compare_values(operand_value(c.first, tuple1, tuple2),
                         operand_value(c.second, tuple1, tuple2), c.first.type, c.second.type,
                         c.comparison);

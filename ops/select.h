@@ -29,6 +29,8 @@ struct compiled_operand {
   int side = 0;           // 0 the fixed value, 1 tuple1, 2 tuple2
   int slot = 0;           // the attribute's slot when side is 1 or 2
   std::string value;      // the fixed value when side is 0
+  bool numeric = false;   // the fixed value reads as a number,
+  double number = 0;      // which is this one
   std::uint8_t type = 0;  // the type compare_values is given
 };
 

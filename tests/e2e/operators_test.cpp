@@ -245,6 +245,21 @@ TEST_F(Operators, SelectNumericErrors) {
   EXPECT_NE(out.find("Error: #35"), std::string::npos) << out;
 }
 
+// A stored value that is no number, met by a number given in the condition,
+// on either side: error 35 names the stored value, its tuple is left out.
+TEST_F(Operators, SelectStoredValueThatIsNoNumber) {
+  relation* stock = make("STOCK", "ITEM STRING QTY INTEGER", {"NUT;7", "BOLT;X1", "PIN;12"});
+  for (const char* condition : {"QTY > '5'", "5 < QTY", "QTY > 5.5"}) {
+    relation* result = select(db_, stock, condition, "R");
+    ASSERT_NE(result, nullptr) << condition;
+    EXPECT_EQ(column(result, 1), (rows{"NUT", "PIN"})) << condition;
+    std::string out = printed();
+    EXPECT_EQ(count_lines(out, "s2i: X1"), 1) << condition << out;
+    EXPECT_EQ(count_of(out, "Error: #35"), 1) << condition << out;
+    relation_remove(db_, result);
+  }
+}
+
 TEST_F(Operators, SelectRefusals) {
   std::string eleven;
   for (int i = 0; i < 11; ++i) eleven += std::string(i ? " OR " : "") + "(NAME = 'SMITH')";
