@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "access/index.h"
 #include "access/store.h"
 #include "ops/datatype.h"
 #include "ops/operators.h"
@@ -431,6 +432,7 @@ relation* select(database* db, relation* rel, std::string_view condition,
   tuple_scan* scan = scan_open(rel);
   tuple* t = scan_next(scan);
   tuple* work = tuple_new(result);
+  bool indexed = index_find(index_list, result->name.str()) != nullptr;
   trace("select: Resetting values.");
   trace("select: get expressions.");
   trace("Done getting expressions");
@@ -442,11 +444,13 @@ relation* select(database* db, relation* rel, std::string_view condition,
     trace("select: done evaluation");
     if (passes) {
       trace("select: Output tuple");
-      copy_values(t, work);
+      std::string_view stored;
+      bool as_read = scan_stored_line_for(scan, work, stored);
+      // Written as read, the tuple's values are wanted only by an index.
+      if (!as_read || indexed) copy_values(t, work);
       trace("select: write tuple");
       file_pos position = 0;
-      std::string_view stored;
-      if (scan_stored_line_for(scan, work, stored))
+      if (as_read)
         tuple_write_stored(work, stored, position);
       else
         tuple_write(work, position);
