@@ -96,12 +96,6 @@ std::string extension(std::string_view file_name) {
   return dot == std::string_view::npos ? std::string() : std::string(file_name.substr(dot));
 }
 
-// Lines in the tuple file; 0 when it cannot be read.
-long tuple_line_count(relation* rel) {
-  tuple_file_flush(rel);
-  return file_line_count(rel->tuple_path);
-}
-
 // Takes rel out of db's list; its own links are cleared.
 void relation_unlink(database* db, relation* rel) {
   if (db->first_relation == rel)
