@@ -452,7 +452,7 @@ bool translate_divide(translator& tr, const sql_source& left, const sql_source& 
 }
 
 // One aggregate of a GROUP as an SQL term over the operand's columns.
-std::string aggregate_sql(const aggregate_spec& a, const std::vector<attribute_info>& columns) {
+std::string aggregate_sql(const aggregate_item& a, const std::vector<attribute_info>& columns) {
   std::string value;
   bool text_value = false;
   if (a.column >= 0) {
@@ -488,18 +488,18 @@ std::string aggregate_sql(const aggregate_spec& a, const std::vector<attribute_i
 
 bool translate_group(translator& tr, const sql_source& child, const std::string& text,
                      sql_source& out) {
-  group_spec spec;
-  if (!read_group_spec(text, child.columns, spec)) return false;  // it has said why
+  grouping_request request;
+  if (!read_grouping(text, child.columns, request)) return false;  // it has said why
   std::string list, groups;
-  for (int g : spec.grouping) {
+  for (int g : request.grouping) {
     std::string column = sql_identifier(child.columns[static_cast<std::size_t>(g)].name);
     list += (list.empty() ? "" : ", ") + column;
     groups += (groups.empty() ? "" : ", ") + column;
   }
-  for (const aggregate_spec& a : spec.aggregates)
+  for (const aggregate_item& a : request.aggregates)
     list += (list.empty() ? "" : ", ") + aggregate_sql(a, child.columns) + " AS " +
             sql_identifier(a.name);
-  out.columns = group_attributes(spec, child.columns);
+  out.columns = group_attributes(request, child.columns);
   out.query = "SELECT " + list + " FROM " + from_single(tr, child);
   if (!groups.empty()) out.query += " GROUP BY " + groups;
   return true;

@@ -111,15 +111,15 @@ bool unreadable(const std::string& item) {
 
 // One aggregate: FUNCTION [ ( ATTRIBUTE ) ] AS NAME.
 bool read_aggregate(const std::string& item, const attribute_list& attributes,
-                    aggregate_spec& spec) {
+                    aggregate_item& aggregate) {
   std::vector<std::string> t = tokens_of(item);
-  if (t.empty() || !function_named(t[0], spec.function)) return unreadable(item);
+  if (t.empty() || !function_named(t[0], aggregate.function)) return unreadable(item);
   std::size_t next = 1;
-  spec.column = -1;
+  aggregate.column = -1;
   if (next < t.size() && t[next] == "(") {
     if (next + 2 >= t.size() || t[next + 2] != ")" || t[next + 1] == ")") return unreadable(item);
-    spec.column = attribute_position(attributes, t[next + 1]);
-    if (spec.column < 0) {
+    aggregate.column = attribute_position(attributes, t[next + 1]);
+    if (aggregate.column < 0) {
       errorproc(5, "Group: " + t[next + 1]);
       return false;
     }
@@ -127,11 +127,12 @@ bool read_aggregate(const std::string& item, const attribute_list& attributes,
   }
   if (next + 2 != t.size() || t[next] != "AS" || t[next + 1] == "(" || t[next + 1] == ")")
     return unreadable(item);
-  spec.name = bstr<25>(t[next + 1]).str();
-  if (spec.column < 0 && spec.function != aggregate_function::count) return unreadable(item);
-  bool summed =
-      spec.function == aggregate_function::sum || spec.function == aggregate_function::avg;
-  if (summed && attributes[static_cast<std::size_t>(spec.column)].type != type_integer) {
+  aggregate.name = bstr<25>(t[next + 1]).str();
+  if (aggregate.column < 0 && aggregate.function != aggregate_function::count)
+    return unreadable(item);
+  bool summed = aggregate.function == aggregate_function::sum ||
+                aggregate.function == aggregate_function::avg;
+  if (summed && attributes[static_cast<std::size_t>(aggregate.column)].type != type_integer) {
     errorproc(9, "Group: " + item + " needs an INTEGER attribute");
     return false;
   }
@@ -177,20 +178,20 @@ void add_to_sum(accumulator& a, const std::string& value, double number) {
   a.real += number;
 }
 
-void add_value(accumulator& a, const aggregate_spec& spec, std::uint8_t type,
+void add_value(accumulator& a, const aggregate_item& aggregate, std::uint8_t type,
                const std::string& value) {
-  if (spec.column < 0) {
+  if (aggregate.column < 0) {
     ++a.count;
     return;
   }
   if (value.empty()) return;
   double number = 0;
-  if (type == type_integer && spec.function != aggregate_function::count &&
+  if (type == type_integer && aggregate.function != aggregate_function::count &&
       !text_to_number(value, number)) {
     errorproc(35, "Group: " + value);
     return;
   }
-  switch (spec.function) {
+  switch (aggregate.function) {
     case aggregate_function::count:
       break;
     case aggregate_function::sum:
@@ -199,7 +200,7 @@ void add_value(accumulator& a, const aggregate_spec& spec, std::uint8_t type,
       break;
     case aggregate_function::min:
     case aggregate_function::max: {
-      bool wanted_below = spec.function == aggregate_function::min;
+      bool wanted_below = aggregate.function == aggregate_function::min;
       int order = type == type_integer
                       ? (number < a.best_number ? -1 : (number > a.best_number ? 1 : 0))
                       : text_compare(value, a.best);
@@ -228,10 +229,10 @@ long long rounded_quotient(long long sum, long count) {
   return quotient;
 }
 
-std::string result_value(const accumulator& a, const aggregate_spec& spec) {
-  if (spec.function == aggregate_function::count) return std::to_string(a.count);
+std::string result_value(const accumulator& a, const aggregate_item& aggregate) {
+  if (aggregate.function == aggregate_function::count) return std::to_string(a.count);
   if (a.count == 0) return "";
-  switch (spec.function) {
+  switch (aggregate.function) {
     case aggregate_function::sum:
       return a.exact ? std::to_string(a.whole) : real_text(a.real);
     case aggregate_function::avg:
@@ -244,8 +245,8 @@ std::string result_value(const accumulator& a, const aggregate_spec& spec) {
 
 // One group: its grouping values and an accumulator per aggregate.
 struct group_entry {
-  row values;                       // the grouping attributes' values, in the spec's order
-  std::vector<accumulator> totals;  // one per aggregate, in the spec's order
+  row values;  // the grouping attributes' values, in the order they were asked for
+  std::vector<accumulator> totals;  // one per aggregate, in the order they were asked for
 };
 
 std::string group_key(const row& values) {
@@ -256,8 +257,9 @@ std::string group_key(const row& values) {
 
 }  // namespace
 
-bool read_group_spec(std::string_view text, const attribute_list& attributes, group_spec& spec) {
-  spec = group_spec();
+bool read_grouping(std::string_view text, const attribute_list& attributes,
+                   grouping_request& request) {
+  request = grouping_request();
   std::size_t semicolon = text.find(';');
   std::string_view grouping = semicolon == std::string_view::npos ? "" : text.substr(0, semicolon);
   std::string_view aggregates =
@@ -269,13 +271,13 @@ bool read_group_spec(std::string_view text, const attribute_list& attributes, gr
       errorproc(5, "Group: " + upper_case(word));
       return false;
     }
-    spec.grouping.push_back(column);
+    request.grouping.push_back(column);
     names.push_back(attributes[static_cast<std::size_t>(column)].name);
   }
   for (const std::string& item : split_aggregates(aggregates)) {
-    aggregate_spec a;
+    aggregate_item a;
     if (!read_aggregate(item, attributes, a)) return false;
-    spec.aggregates.push_back(a);
+    request.aggregates.push_back(a);
     names.push_back(a.name);
   }
   if (names.empty()) {
@@ -293,10 +295,10 @@ bool read_group_spec(std::string_view text, const attribute_list& attributes, gr
   return true;
 }
 
-attribute_list group_attributes(const group_spec& spec, const attribute_list& attributes) {
+attribute_list group_attributes(const grouping_request& request, const attribute_list& attributes) {
   attribute_list out;
-  for (int column : spec.grouping) out.push_back(attributes[static_cast<std::size_t>(column)]);
-  for (const aggregate_spec& a : spec.aggregates) {
+  for (int column : request.grouping) out.push_back(attributes[static_cast<std::size_t>(column)]);
+  for (const aggregate_item& a : request.aggregates) {
     bool own_type = a.function == aggregate_function::min || a.function == aggregate_function::max;
     std::uint8_t type =
         own_type ? attributes[static_cast<std::size_t>(a.column)].type : type_integer;
@@ -305,41 +307,41 @@ attribute_list group_attributes(const group_spec& spec, const attribute_list& at
   return out;
 }
 
-relation* group_by(database* db, relation* rel, std::string_view spec_text,
+relation* group_by(database* db, relation* rel, std::string_view parameter_text,
                    std::string_view result_name) {
   if (rel == nullptr) return nullptr;
   attribute_list attributes = relation_attributes(rel);
-  group_spec spec;
-  if (!read_group_spec(spec_text, attributes, spec)) return nullptr;
+  grouping_request request;
+  if (!read_grouping(parameter_text, attributes, request)) return nullptr;
   relation* result =
-      create_result_from(db, group_attributes(spec, attributes), result_name, short_result_name);
+      create_result_from(db, group_attributes(request, attributes), result_name, short_result_name);
   if (result == nullptr) return nullptr;
 
   std::vector<group_entry> groups;
   std::unordered_map<std::string, std::size_t> known;
   for (const row& r : relation_rows(rel)) {
     row values;
-    for (int column : spec.grouping) values.push_back(r[static_cast<std::size_t>(column)]);
+    for (int column : request.grouping) values.push_back(r[static_cast<std::size_t>(column)]);
     auto [at, added] = known.emplace(group_key(values), groups.size());
-    if (added) groups.push_back({values, std::vector<accumulator>(spec.aggregates.size())});
+    if (added) groups.push_back({values, std::vector<accumulator>(request.aggregates.size())});
     group_entry& g = groups[at->second];
-    for (std::size_t k = 0; k < spec.aggregates.size(); ++k) {
-      const aggregate_spec& a = spec.aggregates[k];
+    for (std::size_t k = 0; k < request.aggregates.size(); ++k) {
+      const aggregate_item& a = request.aggregates[k];
       std::uint8_t type =
           a.column < 0 ? type_string : attributes[static_cast<std::size_t>(a.column)].type;
       add_value(g.totals[k], a, type, a.column < 0 ? std::string() : r[a.column]);
     }
   }
   // Without grouping attributes the whole relation is one group, even empty.
-  if (spec.grouping.empty() && groups.empty())
-    groups.push_back({row(), std::vector<accumulator>(spec.aggregates.size())});
+  if (request.grouping.empty() && groups.empty())
+    groups.push_back({row(), std::vector<accumulator>(request.aggregates.size())});
 
   tuple* work = tuple_new(result);
   tuple_file_buffer(result);
   for (const group_entry& g : groups) {
     row out = g.values;
-    for (std::size_t k = 0; k < spec.aggregates.size(); ++k)
-      out.push_back(result_value(g.totals[k], spec.aggregates[k]));
+    for (std::size_t k = 0; k < request.aggregates.size(); ++k)
+      out.push_back(result_value(g.totals[k], request.aggregates[k]));
     write_row(work, out);
   }
   tuple_file_flush(result);

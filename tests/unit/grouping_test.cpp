@@ -17,7 +17,7 @@ TEST_F(GroupOps, GroupsAndAggregates) {
   struct row {
     const char* name;
     operand r;
-    const char* spec;
+    const char* request;
     const char* heading;
     std::vector<std::string> expected;
   };
@@ -63,7 +63,7 @@ TEST_F(GroupOps, GroupsAndAggregates) {
   };
   for (const row& c : rows) {
     relation* r = make("R", c.r);
-    relation* result = group_by(db, r, c.spec, "OUT");
+    relation* result = group_by(db, r, c.request, "OUT");
     ASSERT_NE(result, nullptr) << c.name;
     EXPECT_EQ(heading(result), c.heading) << c.name;
     EXPECT_EQ(sorted_tuples(result), sorted(c.expected)) << c.name;
@@ -75,7 +75,7 @@ TEST_F(GroupOps, GroupsAndAggregates) {
 TEST_F(GroupOps, ParametersThatCannotBeUsed) {
   struct row {
     const char* name;
-    const char* spec;
+    const char* request;
     const char* message;
   };
   const row rows[] = {
@@ -98,7 +98,7 @@ TEST_F(GroupOps, ParametersThatCannotBeUsed) {
   for (const row& c : rows) {
     std::vector<std::string> before = files(rel_dir());
     printed();
-    EXPECT_EQ(group_by(db, r, c.spec, "OUT"), nullptr) << c.name;
+    EXPECT_EQ(group_by(db, r, c.request, "OUT"), nullptr) << c.name;
     EXPECT_NE(printed().find(c.message), std::string::npos) << c.name;
     EXPECT_EQ(files(rel_dir()), before) << c.name;
   }
