@@ -254,10 +254,6 @@ void console_set_before_read(void (*hook)()) {
   before_read = hook;
 }
 
-void console_flush() {
-  std::fflush(stdout);
-}
-
 bool console_input_is_tty() {
   return ::isatty(STDIN_FILENO) != 0;
 }

@@ -23,8 +23,6 @@ bool console_is_tty();
 void console_write(std::string_view text);
 // The same followed by a line end.
 void console_writeln(std::string_view text);
-// Puts out what waits in the output buffer.
-void console_flush();
 // hook is called before every read of standard input (after what it writes,
 // standard output is flushed); nil for none.
 void console_set_before_read(void (*hook)());
