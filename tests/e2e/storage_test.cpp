@@ -141,8 +141,6 @@ TEST(StorageE2E, RestartKeepsRelationsAndDuplicateProtection) {
   EXPECT_EQ(env.size(dir + "/EMP.HSH"), 2 * 259);
 }
 
-// A run that ended without closing its databases leaves a .HSH without the
-// keys written since; the next start must not let those tuples in twice.
 // A stored hash table is written again only when its relation changed; a
 // temporary relation's table is never written, not even after a start that
 // had to build it.
@@ -210,6 +208,8 @@ TEST(StorageE2E, AddedTupleIsInItsFileBeforeTheProgramIsKilled) {
   EXPECT_EQ(env.read(rel), "SMITH\\10\\\r\nJONES\\20\\\r\n");
 }
 
+// A run that ended without closing its databases leaves a .HSH without the
+// keys written since; the next start must not let those tuples in twice.
 TEST(StorageE2E, StaleHashTableIsRebuilt) {
   kova_env env;
   const std::string dir = env.rel_dir("USER");
