@@ -37,7 +37,7 @@ bool page_number(const std::string& text, int& page) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::size_t digits_from = i;
   unsigned value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+  while (i < text.size() && is_digit(text[i])) {
     value = (value * 10 + static_cast<unsigned>(text[i] - '0')) % 256;
     ++i;
   }
