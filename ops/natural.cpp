@@ -37,6 +37,20 @@ row pick(const row& values, const std::vector<int>& positions) {
   return out;
 }
 
+// The columns of list whose attributes other lacks, in order, numeric where
+// INTEGER; each of those attributes is also appended to out.
+match_columns attributes_not_in(const attribute_list& list, const attribute_list& other,
+                                attribute_list& out) {
+  match_columns rest;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (attribute_position(other, list[i].name) >= 0) continue;
+    rest.columns.push_back(static_cast<int>(i));
+    rest.numeric.push_back(list[i].type == type_integer);
+    out.push_back(list[i]);
+  }
+  return rest;
+}
+
 // Semi- or anti-join on the shared attributes: the rows of rel1 whose key
 // is (wanted) or is not among rel2's keys.
 relation* match_shared(database* db, relation* rel1, relation* rel2, bool wanted,
@@ -156,12 +170,7 @@ relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view r
   shared_attributes(list1, list2, on1, on2);
   // The result: rel1's attributes, then those of rel2 that are not shared.
   attribute_list out = list1;
-  std::vector<int> rest2;
-  for (std::size_t j = 0; j < list2.size(); ++j) {
-    if (attribute_position(list1, list2[j].name) >= 0) continue;
-    rest2.push_back(static_cast<int>(j));
-    out.push_back(list2[j]);
-  }
+  match_columns rest2 = attributes_not_in(list2, list1, out);
   relation* result = create_result_from(db, out, result_name, short_result_name);
   if (result == nullptr) return nullptr;
 
@@ -179,7 +188,7 @@ relation* njoin(database* db, relation* rel1, relation* rel2, std::string_view r
     if (found == partners.end()) continue;
     for (std::size_t j : found->second) {
       row combined = r1;
-      for (int p : rest2) combined.push_back(rows2[j][static_cast<std::size_t>(p)]);
+      for (int p : rest2.columns) combined.push_back(rows2[j][static_cast<std::size_t>(p)]);
       write_row(work, combined);
     }
   }
@@ -206,14 +215,8 @@ relation* divide(database* db, relation* rel1, relation* rel2, std::string_view 
   match_columns divisor1, divisor2;
   shared_attributes(list2, list1, divisor2, divisor1);
   bool fits = !list2.empty() && divisor2.columns.size() == list2.size();
-  match_columns quotient;
   attribute_list out;
-  for (std::size_t i = 0; i < list1.size() && fits; ++i) {
-    if (attribute_position(list2, list1[i].name) >= 0) continue;
-    quotient.columns.push_back(static_cast<int>(i));
-    quotient.numeric.push_back(list1[i].type == type_integer);
-    out.push_back(list1[i]);
-  }
+  match_columns quotient = attributes_not_in(list1, list2, out);
   if (!fits || out.empty()) {
     errorproc(9, "Division of: " + relation_name(rel1) + " and " + relation_name(rel2));
     return nullptr;
