@@ -37,8 +37,8 @@ class OperationTable : public StorageFixture {
     for (const std::string& t : tuples) tuple_add_text(rel, t, ';');
   }
 
-  // The tuples of rel, values joined by ",", sorted.
-  static lines_t tuples_of(relation* rel) {
+  // The tuples of rel, values joined by ",", sorted unless in_file_order.
+  static lines_t tuples_of(relation* rel, bool in_file_order = false) {
     lines_t out;
     tuple_scan* scan = scan_open(rel);
     for (tuple* t = scan_next(scan); t != nullptr; t = scan_next(scan)) {
@@ -48,7 +48,7 @@ class OperationTable : public StorageFixture {
       out.push_back(line);
     }
     scan_close(scan);
-    std::sort(out.begin(), out.end());
+    if (!in_file_order) std::sort(out.begin(), out.end());
     return out;
   }
 };
@@ -102,6 +102,9 @@ TEST_F(OperationTable, EveryCodeThroughTheDispatcher) {
     EXPECT_EQ(out.find("Error"), std::string::npos) << r.name << "\n" << out;
     if (r.code == code_display) {
       EXPECT_NE(out.find("Relation: R"), std::string::npos) << out;
+    }
+    if (r.code == code_sort) {
+      EXPECT_EQ(tuples_of(result, true), (lines_t{"2,Y", "1,X"})) << "in the order SORT made";
     }
     if (*r.result == '\0') relation_remove(db, result);
   }
