@@ -90,12 +90,6 @@ void combine_into(const tuple* tuple1, const tuple* tuple2, tuple* target) {
   }
 }
 
-tuple* combine_tuples(const tuple* tuple1, const tuple* tuple2, relation* result) {
-  tuple* t = tuple_new(result);
-  combine_into(tuple1, tuple2, t);
-  return t;
-}
-
 void copy_values(const tuple* from, tuple* to) {
   for (int i = 1; i <= max_attributes && has_definition(from, i); ++i) {
     if (!has_definition(to, i)) return;

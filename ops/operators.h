@@ -17,10 +17,8 @@ relation* create_result_like(database* db, relation* rel, std::string_view resul
 // Result with rel1's attributes then rel2's, a taken name becoming REL2.NAME.
 relation* create_result_pair(database* db, relation* rel1, relation* rel2,
                              std::string_view result_name);
-// A new tuple of result: tuple1's values followed by tuple2's. Caller owns it.
-tuple* combine_tuples(const tuple* tuple1, const tuple* tuple2, relation* result);
 // Fills target (a tuple of the result) with tuple1's values followed by
-// tuple2's, as combine_tuples does, without making a new tuple.
+// tuple2's.
 void combine_into(const tuple* tuple1, const tuple* tuple2, tuple* target);
 // Copies values slot by slot while the source slot has a definition.
 void copy_values(const tuple* from, tuple* to);
