@@ -16,6 +16,7 @@
 #include "access/store.h"
 #include "ops/datatype.h"
 #include "ops/operators.h"
+#include "ops/rows.h"
 #include "ops/select.h"
 #include "platform/system.h"
 #include "storage/relation.h"
@@ -33,17 +34,10 @@ struct held_relation {
 held_relation hold(relation* rel) {
   held_relation held;
   std::int16_t counted = run_state.tuples_read;
-  tuple_scan* scan = scan_open(rel);
-  while (scan_next(scan) != nullptr) held.tuples.push_back(scan_take(scan));
-  scan_close(scan);
+  held.tuples = hold_tuples(rel);
   held.reads = static_cast<std::uint16_t>(run_state.tuples_read - counted);
   run_state.tuples_read = counted;
   return held;
-}
-
-void release(held_relation& held) {
-  for (tuple*& t : held.tuples) tuple_dispose(t);
-  held.tuples.clear();
 }
 
 void count_reads(long reads) {
@@ -137,7 +131,7 @@ void write_pairs(relation* rel1, relation* rel2, condition_list* list, relation*
     }
   }
   scan_close(outer);
-  release(inner);
+  release_tuples(inner.tuples);
   tuple_file_flush(result);
   tuple_dispose(work);
 }
