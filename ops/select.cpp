@@ -306,16 +306,12 @@ compiled_operand compile_operand(const std::string& operand, const tuple* t, con
 }
 
 // Takes one comparison apart as evaluate does, for pairs like this one.
-compiled_comparison compile_comparison(std::string text, const tuple* tuple1, const tuple* tuple2) {
-  trim_leading(text);
-  trim_trailing(text);
-  std::string first;
-  take_first_operand(text, first);
+compiled_comparison compile_comparison(const std::string& text, const tuple* tuple1,
+                                       const tuple* tuple2) {
+  std::string first, second;
+  int code = -1;
+  split_comparison(text, first, code, second);
   const tuple* first_tuple = operand_tuple(first, tuple1, tuple2, false);
-  int code = get_comparison(text);
-  std::string second;
-  get_operand(second, text);
-  trim_trailing(second);
   const tuple* second_tuple = operand_tuple(second, tuple1, tuple2, false);
   compiled_comparison c;
   c.first = compile_operand(first, first_tuple, tuple1);
