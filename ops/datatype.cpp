@@ -68,7 +68,8 @@ bool text_to_number(std::string_view text, double& number) {
   number = 0;
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
-  // The common case first: a sign and up to 15 digits, nothing else.
+  // The common case first: a sign and up to 15 digits, nothing else, which
+  // is exact as a double and so is read directly.
   std::size_t at = start;
   bool negative_whole = at < text.size() && text[at] == '-';
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
@@ -83,18 +84,6 @@ bool text_to_number(std::string_view text, double& number) {
   }
   std::string_view digits = text.substr(start);
   if (!is_decimal_number(digits)) return false;
-  // A whole number of up to 15 digits is exact as a double, so it is read
-  // directly; anything else goes through strtod.
-  bool negative = !digits.empty() && digits[0] == '-';
-  std::string_view figures =
-      digits.substr(!digits.empty() && (digits[0] == '-' || digits[0] == '+'));
-  if (figures.size() <= 15 && figures.find_first_not_of("0123456789") == std::string_view::npos) {
-    std::int64_t whole = 0;
-    for (char c : figures) whole = whole * 10 + (c - '0');
-    number = static_cast<double>(whole);
-    if (negative) number = -number;
-    return true;
-  }
   std::string digits_text(digits);  // strtod wants a terminated text
   number = std::strtod(digits_text.c_str(), nullptr);
   return true;
