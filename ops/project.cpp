@@ -91,7 +91,7 @@ relation* project(database* db, relation* rel, std::string_view attributes,
     return nullptr;
   std::vector<int> positions;
   relation* result = create_result_project(db, rel, attributes, result_name);
-  if (result == nullptr || rel == nullptr) return nullptr;
+  if (result == nullptr) return nullptr;
 
   tuple_scan* scan = scan_open(rel);
   tuple* t = scan_next(scan);
