@@ -49,12 +49,9 @@ struct idx_key {
 std::string_view key_value(const idx_key& key, int k);
 // Sets value k, cut to 255 characters.
 void key_set_value(idx_key& key, int k, std::string_view value);
-// Primary and secondary value i (1 or 2), as the descriptors number them.
+// Primary value i (1 or 2), as the descriptors number them.
 inline std::string_view key_primary(const idx_key& key, int i) {
   return key_value(key, i - 1);
-}
-inline std::string_view key_secondary(const idx_key& key, int i) {
-  return key_value(key, i + 1);
 }
 
 struct idx_node {

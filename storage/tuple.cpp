@@ -228,12 +228,6 @@ tuple* tuple_new(relation* rel) {
   return t;
 }
 
-tuple* tuple_copy(const tuple* t) {
-  tuple* copy = tuple_alloc(t->slot_count, "tuple.tuple_copy");
-  for (int i = 0; i < t->slot_count; ++i) copy->slots[i] = t->slots[i];
-  return copy;
-}
-
 void tuple_dispose(tuple*& t) {
   if (t == nullptr) {
     errorproc(7, "(tuple_dispose ta)");
@@ -403,15 +397,6 @@ bool parse_line(std::string_view line, tuple* t, int& count) {
 
 void tuple_parse(std::string_view line, tuple* t, int& count) {
   parse_line(line, t, count);
-}
-
-file_pos tuple_append(const tuple* t) {
-  relation* rel = relation_of(t);
-  if (rel == nullptr) return -1;
-  // One line's room for every append: results are written tuple after tuple.
-  static std::string stored;
-  tuple_line_into(t, rel->attribute_count, stored);
-  return tuple_append_stored(t, stored);
 }
 
 file_pos tuple_append_stored(const tuple* t, std::string_view stored) {

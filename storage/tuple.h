@@ -19,8 +19,6 @@ tuple* tuple_prep();
 // definition; allocation checked as "tuple.tuple_new". The caller owns it
 // and frees it with tuple_dispose.
 tuple* tuple_new(relation* rel);
-// A tuple of the same relation holding the same values.
-tuple* tuple_copy(const tuple* t);
 // Frees the tuple and its slots (the definitions stay with their relation)
 // and sets t nil; a nil t reports error 7.
 void tuple_dispose(tuple*& t);
@@ -66,13 +64,11 @@ tuple* scan_take(tuple_scan* scan);
 // Closes the file, frees the current tuple and the record, sets scan nil.
 void scan_close(tuple_scan*& scan);
 
-// Appends t's line to its relation's tuple file and gives the line's byte
+// Appends t's stored form (stored: tuple_line of t with its relation's
+// attribute count) to its relation's tuple file and gives the line's byte
 // position; -1 for a tuple of no relation. The line is in the file when this
 // returns, unless rel is a temporary relation being filled in one go (see
 // tuple_file_buffer).
-file_pos tuple_append(const tuple* t);
-// The same with t's stored form already made: stored is tuple_line of t with
-// its relation's attribute count.
 file_pos tuple_append_stored(const tuple* t, std::string_view stored);
 // An operator's result being filled: its tuples may wait in the append
 // buffer until tuple_file_flush (or a read of the relation, or its close).
