@@ -315,11 +315,8 @@ bool hashing_add(hash_table*& table, std::string_view key) {
 }
 
 bool hashing_lookup(const hash_table* table, std::string_view key, std::string& found_key) {
-  if (table == nullptr) return false;
-  ensure_loaded(table);
-  key = node_key(key);
-  if (!table->keys.contains(key, hashing_bucket(key))) return false;
-  found_key = key;
+  if (!hashing_contains(table, key)) return false;
+  found_key = node_key(key);
   return true;
 }
 
