@@ -14,11 +14,6 @@
 
 namespace {
 
-relation* relation_of(const tuple* t) {
-  if (t == nullptr || t->tdatum[1] == nullptr) return nullptr;
-  return t->tdatum[1]->rel;
-}
-
 // Gives rel its table from its files, freed with the relation.
 void attach(relation* rel) {
   hash_attach(rel);

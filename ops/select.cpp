@@ -279,11 +279,6 @@ void build_condition_list(std::string condition, condition_list& list) {
 
 namespace {
 
-const relation* relation_of(const tuple* t) {
-  if (t == nullptr || t->tdatum[1] == nullptr) return nullptr;
-  return t->tdatum[1]->rel;
-}
-
 // What check_fld finds for the operand on the pair, as a compiled operand.
 compiled_operand compile_operand(const std::string& operand, const tuple* t, const tuple* tuple1) {
   compiled_operand c;

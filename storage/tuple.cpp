@@ -54,11 +54,6 @@ namespace {
 constexpr std::size_t cell_width = 26;        // screen cells and fixed-column values
 constexpr std::size_t window_size = 1 << 16;  // bytes read at once by position
 
-relation* relation_of(const tuple* t) {
-  if (t == nullptr || t->tdatum[1] == nullptr) return nullptr;
-  return t->tdatum[1]->rel;
-}
-
 // A tuple of n slots: one record for the tuple, one for its slots.
 tuple* tuple_alloc(int n, const char* procedure) {
   tuple* t = heap_new<tuple>();
@@ -394,6 +389,11 @@ bool parse_line(std::string_view line, tuple* t, int& count) {
 }
 
 }  // namespace
+
+relation* relation_of(const tuple* t) {
+  if (t == nullptr || t->tdatum[1] == nullptr) return nullptr;
+  return t->tdatum[1]->rel;
+}
 
 void tuple_parse(std::string_view line, tuple* t, int& count) {
   parse_line(line, t, count);

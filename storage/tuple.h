@@ -19,6 +19,9 @@ tuple* tuple_prep();
 // definition; allocation checked as "tuple.tuple_new". The caller owns it
 // and frees it with tuple_dispose.
 tuple* tuple_new(relation* rel);
+// The relation t belongs to (that of its first slot); nil for a nil tuple
+// or one tied to no relation.
+relation* relation_of(const tuple* t);
 // Frees the tuple and its slots (the definitions stay with their relation)
 // and sets t nil; a nil t reports error 7.
 void tuple_dispose(tuple*& t);
