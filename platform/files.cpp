@@ -174,10 +174,10 @@ void close_stream(std::FILE*& handle, const std::string& path, bool checked) {
   if (failed && checked) io_fatal(code, "close", path);
 }
 
-// Opens a text file after closing whatever it had open.
 // Bytes a text file being written collects before they go to the file.
 constexpr std::size_t write_buffer = 1 << 16;
 
+// Opens a text file after closing whatever it had open.
 int text_open(text_file& file, std::string_view path, const char* mode, bool writing) {
   text_close(file);
   file.writing = writing;
