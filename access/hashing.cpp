@@ -206,6 +206,14 @@ bool holds_tuple_keys(const hash_table* table, relation* rel, long expected) {
   return all;
 }
 
+// Builds table anew from rel's tuples unless it holds the key of every
+// tuple of rel and no other (expected of them).
+void rebuild_unless_sound(hash_table* table, relation* rel, long expected) {
+  if (holds_tuple_keys(table, rel, expected)) return;
+  clear_chains(table);
+  rebuild_into(table, rel);
+}
+
 // Reads the keys of an opened file when they are needed. A file that does
 // not hold the key of every tuple is replaced by a table built from the
 // tuples.
@@ -219,10 +227,7 @@ void ensure_loaded(const hash_table* table) {
   heap_release(static_cast<std::size_t>(t->pending_count) * sizeof(chain_node));
   t->pending_count = 0;
   read_records(t, path);
-  if (t->owner != nullptr && !holds_tuple_keys(t, t->owner, expected)) {
-    clear_chains(t);
-    rebuild_into(t, t->owner);
-  }
+  if (t->owner != nullptr) rebuild_unless_sound(t, t->owner, expected);
 }
 
 // Fills table from the records of a .HSH file; a file that cannot be opened
@@ -419,10 +424,7 @@ void hash_attach(relation* rel) {
   out_write("Loading hash table for relation " + rel->name + "...");
   hashing_load(rel->hash_table, hsh_path);
   out_writeln(" Done.");
-  if (!holds_tuple_keys(rel->hash_table, rel, lines)) {
-    clear_chains(rel->hash_table);
-    rebuild_into(rel->hash_table, rel);
-  }
+  rebuild_unless_sound(rel->hash_table, rel, lines);
 }
 
 void hashing_chain_keys(const hash_table* table, int chain_number, std::vector<std::string>& keys) {
