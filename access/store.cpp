@@ -20,13 +20,6 @@ void attach(relation* rel) {
   rel->hash_release = hashing_dispose;
 }
 
-std::string upper_trimmed(std::string_view text) {
-  std::string t = upper_case(text);
-  trim_leading(t);
-  trim_trailing(t);
-  return t;
-}
-
 }  // namespace
 
 void tuple_write(tuple* t, file_pos& position) {

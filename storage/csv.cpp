@@ -81,9 +81,7 @@ void take_header(const std::vector<std::string>& fields,
     return;
   }
   for (const std::string& field : fields) {
-    std::string name = upper_case(field);
-    trim_leading(name);
-    trim_trailing(name);
+    std::string name = upper_trimmed(field);
     if (!name_is_usable(name)) {
       shape.fault = csv_fault::bad_name;
       shape.fault_detail = field;

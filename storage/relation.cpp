@@ -39,14 +39,6 @@ bool name_is_safe(std::string_view name) {
   return true;
 }
 
-// The text in upper case without the blanks around it.
-std::string upper_trimmed(std::string_view text) {
-  std::string t = upper_case(text);
-  trim_leading(t);
-  trim_trailing(t);
-  return t;
-}
-
 // The relation name a text stands for: upper case, without the blanks
 // around it (relation_find drops them, so a name kept with them could never
 // be found again), cut to 8 characters.

@@ -94,6 +94,13 @@ std::string upper_case(std::string_view text) {
   return r;
 }
 
+std::string upper_trimmed(std::string_view text) {
+  std::string t = upper_case(text);
+  trim_leading(t);
+  trim_trailing(t);
+  return t;
+}
+
 std::string visible_text(std::string_view text) {
   std::string r;
   for (char c : text) {

@@ -76,6 +76,7 @@ bool is_word_delimiter(char c);
 void trim_leading(std::string& text);
 void trim_trailing(std::string& text);          // a text of blanks becomes empty
 std::string upper_case(std::string_view text);  // a..z to A..Z only
+std::string upper_trimmed(std::string_view text);  // upper case, no blanks around
 // The text with each control character shown as a caret and a letter (ESC as
 // "^[", DEL as "^?"), so that repeating a hostile name cannot drive the
 // terminal.
