@@ -470,19 +470,22 @@ void key_views(const idx_key& key, std::string_view out[4]) {
   }
 }
 
+// Where value k of a key starts among its values run together.
+std::size_t value_start(const idx_key& key, int k) {
+  std::size_t start = 0;
+  for (int i = 0; i < k; ++i) start += key.lengths[i];
+  return start;
+}
+
 }  // namespace
 
 std::string_view key_value(const idx_key& key, int k) {
-  std::size_t start = 0;
-  for (int i = 0; i < k; ++i) start += key.lengths[i];
-  return std::string_view(key.values).substr(start, key.lengths[k]);
+  return std::string_view(key.values).substr(value_start(key, k), key.lengths[k]);
 }
 
 void key_set_value(idx_key& key, int k, std::string_view value) {
   value = value.substr(0, max_text);
-  std::size_t start = 0;
-  for (int i = 0; i < k; ++i) start += key.lengths[i];
-  key.values.replace(start, key.lengths[k], value);
+  key.values.replace(value_start(key, k), key.lengths[k], value);
   key.lengths[k] = static_cast<std::uint8_t>(value.size());
 }
 
